@@ -1,0 +1,13 @@
+# Sanitizer builds (see CMakePresets.json): one option that every target of the build follows.
+set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, address+undefined, or thread")
+set_property(CACHE KORVO_SANITIZE PROPERTY STRINGS "" "address+undefined" "thread")
+
+if(KORVO_SANITIZE STREQUAL "address+undefined")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KORVO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT KORVO_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "Unknown KORVO_SANITIZE value '${KORVO_SANITIZE}'")
+endif()

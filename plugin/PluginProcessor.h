@@ -1,0 +1,105 @@
+#pragma once
+
+#include "dsp/CDSP.h"
+#include "plugin/DisplayHistory.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// The object the host creates for each instance of the plug-in: owner of the parameters, the engine,
+// the stop effect's capture and the background update check.
+class KorvoAudioProcessor : public juce::AudioProcessor
+{
+public:
+    KorvoAudioProcessor();
+    // Tests point the update check at a local server; the shipped plug-in uses the vendor's.
+    explicit KorvoAudioProcessor(juce::URL updateCheckUrl);
+    ~KorvoAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    using AudioProcessor::processBlock;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    // Display values written by the audio thread and read by the editor.
+    DisplayHistory displayHistory;
+    std::atomic<double> stopSixteenths { 0.0 };
+    std::atomic<double> stopDisplayValue { 0.0 };
+
+    // Typed, non-owning pointers to the parameters (the processor's parameter list owns them).
+    juce::AudioParameterBool* dbEnable = nullptr;
+    juce::AudioParameterBool* dbStop1_8 = nullptr;
+    juce::AudioParameterBool* dbStop1_4 = nullptr;
+    juce::AudioParameterBool* dbStop1_2 = nullptr;
+    juce::AudioParameterBool* dbDistortionEnable = nullptr;
+    juce::AudioParameterBool* dbDistortionMode = nullptr;
+    juce::AudioParameterBool* dbFilterEnable = nullptr;
+    juce::AudioParameterBool* dbHPDelayLink = nullptr;
+    juce::AudioParameterBool* dbLPDelayLink = nullptr;
+    juce::AudioParameterBool* dbDelayEnable = nullptr;
+    juce::AudioParameterBool* dbDelayRev = nullptr;
+    juce::AudioParameterBool* dbDelayHalf = nullptr;
+    juce::AudioParameterBool* dbDelayDouble = nullptr;
+    juce::AudioParameterBool* dbDelayLink = nullptr;
+    juce::AudioParameterBool* dbDelayL1 = nullptr;
+    juce::AudioParameterBool* dbDelayL2 = nullptr;
+    juce::AudioParameterBool* dbDelayL3 = nullptr;
+    juce::AudioParameterBool* dbDelayL4 = nullptr;
+    juce::AudioParameterBool* dbDelayR1 = nullptr;
+    juce::AudioParameterBool* dbDelayR2 = nullptr;
+    juce::AudioParameterBool* dbDelayR3 = nullptr;
+    juce::AudioParameterBool* dbDelayR4 = nullptr;
+    juce::AudioParameterFloat* dbDistortion = nullptr;
+    juce::AudioParameterFloat* dbFilter = nullptr;
+    juce::AudioParameterFloat* dbDelay = nullptr;
+
+    std::unique_ptr<CDSP> dsp;
+
+    // The stop effect's state.
+    int stopBufferRate = 0;
+    std::unique_ptr<double[]> stopBuffer[2];
+    double stopReadPosition = 0.0;
+    double stopSpeed = 1.0;
+    double stopRemaining = 1.0;
+    double resumeGain = 0.0;
+    double stopFadeOut = 0.0;
+    bool stopWasActive = false;
+    double resumeFadeSamples = 0.0;
+    int stopWriteIndex = 0;
+
+    // The background update check: one request per instance, started once.
+    std::atomic<bool> backgroundTasksStarted { false };
+    std::thread updateThread;
+    std::atomic<bool> updateAvailable { false };
+
+    void startBackgroundTasks();
+
+private:
+    static BusesProperties stereoBuses();
+    void createParameters();
+
+    const juce::URL updateCheckUrl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvoAudioProcessor)
+};

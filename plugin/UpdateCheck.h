@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace korvo
+{
+// The address the shipped plug-in asks whether a newer version exists.
+juce::URL defaultUpdateCheckUrl();
+
+// Sends the one GET request of the update check and reports whether the server answered 202 (a newer
+// version exists). Every failure (no network, unknown host, refused or timed-out connection, TLS error,
+// any other status) reads as "no update". Blocks until the request ends; the body is never read.
+bool isNewerVersionAvailable(const juce::URL& url);
+} // namespace korvo

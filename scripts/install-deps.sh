@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Korvo's build, tests and tools need, skipping those already
+# present. Safe to run any number of times.
+set -euo pipefail
+
+packages=(
+  # toolchain and build
+  build-essential cmake ninja-build pkg-config ccache dpkg-dev clang-14 libclang-rt-14-dev
+  clang-format
+  # what JUCE's Linux build links against (Debian's JUCE uses the system codecs and image libraries)
+  libasound2-dev libcurl4-gnutls-dev libfontconfig1-dev libfreetype-dev libjpeg-dev libpng-dev
+  libflac-dev libvorbis-dev libogg-dev zlib1g-dev libgl-dev
+  libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # a real X display for window tests
+  xvfb x11-utils xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "[install-deps] every package is installed"
+  exit 0
+fi
+
+echo "[install-deps] installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+"${sudo_cmd[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
