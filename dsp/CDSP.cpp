@@ -1,6 +1,5 @@
 #include "dsp/CDSP.h"
 
-
 void CDSP::prepare(double sampleRate)
 {
     bufferLength = static_cast<int>(4.0 * sampleRate);

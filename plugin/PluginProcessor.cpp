@@ -9,9 +9,7 @@ juce::AudioProcessor::BusesProperties KorvoAudioProcessor::stereoBuses()
         .withOutput("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-KorvoAudioProcessor::KorvoAudioProcessor() : KorvoAudioProcessor(korvo::defaultUpdateCheckUrl())
-{
-}
+KorvoAudioProcessor::KorvoAudioProcessor() : KorvoAudioProcessor(korvo::defaultUpdateCheckUrl()) {}
 
 KorvoAudioProcessor::KorvoAudioProcessor(juce::URL updateUrl)
     : AudioProcessor(stereoBuses()), dsp(std::make_unique<CDSP>()), updateCheckUrl(std::move(updateUrl))
@@ -51,9 +49,7 @@ void KorvoAudioProcessor::prepareToPlay(double sampleRate, int)
     dsp->prepare(sampleRate);
 }
 
-void KorvoAudioProcessor::releaseResources()
-{
-}
+void KorvoAudioProcessor::releaseResources() {}
 
 void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -108,31 +104,23 @@ int KorvoAudioProcessor::getCurrentProgram()
     return 0;
 }
 
-void KorvoAudioProcessor::setCurrentProgram(int)
-{
-}
+void KorvoAudioProcessor::setCurrentProgram(int) {}
 
 const juce::String KorvoAudioProcessor::getProgramName(int)
 {
     return {};
 }
 
-void KorvoAudioProcessor::changeProgramName(int, const juce::String&)
-{
-}
+void KorvoAudioProcessor::changeProgramName(int, const juce::String&) {}
 
-void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock&)
-{
-}
+void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
 
 void KorvoAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destination)
 {
     getStateInformation(destination);
 }
 
-void KorvoAudioProcessor::setStateInformation(const void*, int)
-{
-}
+void KorvoAudioProcessor::setStateInformation(const void*, int) {}
 
 void KorvoAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
 {

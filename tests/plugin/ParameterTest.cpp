@@ -124,12 +124,8 @@ TEST_F(Parameters, LevelsSnapToThousandthsAndShowTwoDecimals)
         const char* text;
     };
     const Case cases[] = {
-        { 0.1234f, 0.123f, "0.12" },
-        { 0.5f, 0.5f, "0.50" },
-        { 1.0f, 1.0f, "1.00" },
-        { 0.0f, 0.0f, "0.00" },
-        { 0.9996f, 1.0f, "1.00" },
-        { 0.0004f, 0.0f, "0.00" },
+        { 0.1234f, 0.123f, "0.12" }, { 0.5f, 0.5f, "0.50" },    { 1.0f, 1.0f, "1.00" },
+        { 0.0f, 0.0f, "0.00" },      { 0.9996f, 1.0f, "1.00" }, { 0.0004f, 0.0f, "0.00" },
     };
 
     for (auto* level : { processor.dbDistortion, processor.dbFilter, processor.dbDelay })

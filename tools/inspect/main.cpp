@@ -26,8 +26,8 @@ int inspect(const juce::String& bundlePath)
         return 1;
     }
 
-    std::cout << description.name << " " << description.version << " by " << description.manufacturerName
-              << " (" << description.category << ", " << description.numInputChannels << " in / "
+    std::cout << description.name << " " << description.version << " by " << description.manufacturerName << " ("
+              << description.category << ", " << description.numInputChannels << " in / "
               << description.numOutputChannels << " out)\n";
     std::cout << "Parameters as the host sees them:\n";
     for (auto* parameter : plugin->getParameters())
