@@ -86,6 +86,34 @@ public:
     void delay(double input, double* output, int length, double feedback, int channel, int blockLength,
                bool reverse) noexcept;
 
+    // Carries one stereo sample through the whole chain: distortion, filter, delay, limiter.
+    // In a mono block inRight repeats inLeft and outRight is never written.
+    void DoProcess(double inLeft, double inRight, double* outLeft, double* outRight, double sampleRate,
+                   bool distortionOn, bool distortionMode, double distortionLevel, bool filterOn, double filterLevel,
+                   bool highPassLink, bool lowPassLink, bool delayOn, double delayLevel, double leftSixteenths,
+                   double rightSixteenths, bool reverse, double tempo, int blockLength, bool mono) noexcept;
+
+    // Per-block coefficient set-up: the delay send's 100 Hz high-passes (the right pair only for a
+    // stereo block) and the distortion EQ of both channels.
+    void computeSendCoefficients(double sampleRate, bool stereo) noexcept;
+    void computeEqCoefficients(double sampleRate) noexcept;
+
 private:
     int wrap(int index) const noexcept;
+
+    struct Pair
+    {
+        double left, right;
+    };
+
+    Pair distortion(Pair x, bool crushMode, double level, double sampleRate, bool rateChanged) noexcept;
+    double waveshape(int channel, double x, double level) noexcept;
+    Pair bitCrush(Pair x, double level, double sampleRate, bool rateChanged) noexcept;
+    double eqSection(int channel, int section, double x) noexcept;
+
+    // Returns the filtered pair and the echo level the filter position asks for.
+    Pair resonantFilter(Pair x, double smoothedLevel, bool highPassLink, bool lowPassLink, double sampleRate,
+                        double& delayTarget) noexcept;
+    double sendSection(int section, double x) noexcept;
+    Pair limit(Pair y, double sampleRate, bool mono) noexcept;
 };

@@ -43,25 +43,7 @@ const juce::String KorvoAudioProcessor::getName() const
     return "Korvo";
 }
 
-void KorvoAudioProcessor::prepareToPlay(double sampleRate, int)
-{
-    resumeFadeSamples = 0.1 * sampleRate / 1000.0;
-    dsp->prepare(sampleRate);
-}
-
 void KorvoAudioProcessor::releaseResources() {}
-
-void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear(channel, 0, buffer.getNumSamples());
-}
-
-void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear(channel, 0, buffer.getNumSamples());
-}
 
 bool KorvoAudioProcessor::supportsDoublePrecisionProcessing() const
 {

@@ -42,7 +42,8 @@ public:
     void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
-    // Display values written by the audio thread and read by the editor.
+    // Display values written by the audio thread and read by the editor: atomics, so that the editor
+    // never waits for the audio thread and never reads a torn value.
     DisplayHistory displayHistory;
     std::atomic<double> stopSixteenths { 0.0 };
     std::atomic<double> stopDisplayValue { 0.0 };
@@ -75,6 +76,8 @@ public:
     juce::AudioParameterFloat* dbDelay = nullptr;
 
     std::unique_ptr<CDSP> dsp;
+    // The engine's output meter as of the end of the latest block, for the editor.
+    std::atomic<double> outputMeter { 0.0 };
 
     // The stop effect's state.
     int stopBufferRate = 0;
@@ -96,6 +99,23 @@ public:
     void startBackgroundTasks();
 
 private:
+    // Block processing.
+    double hostTempo() const;
+    void applyNoteValueRules(double& leftSixteenths, double& rightSixteenths);
+    double stopLengthInSixteenths() const;
+    void pushDisplayValue(double value) noexcept;
+
+    // The stop effect.
+    void prepareStopBuffers(double sampleRate);
+    bool captureBuffersReady(double sampleRate) const noexcept;
+    void applyResumeFade(double* left, double* right, int i) noexcept;
+    void processStopBlock(double* left, double* right, int n, double tempo, double sampleRate) noexcept;
+
+    // The single-precision entry converts into this buffer, sized by preparation for the largest block.
+    juce::AudioBuffer<double> doubleScratch;
+    // The exact rate the capture buffers were made for (stopBufferRate holds it truncated).
+    double stopBufferSampleRate = 0.0;
+
     static BusesProperties stereoBuses();
     void createParameters();
 

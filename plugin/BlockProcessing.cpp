@@ -1,0 +1,156 @@
+#include "plugin/PluginProcessor.h"
+
+#include "dsp/DisplayValue.h"
+
+#include <algorithm>
+
+void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    resumeFadeSamples = 0.1 * sampleRate / 1000.0;
+    dsp->prepare(sampleRate);
+    prepareStopBuffers(sampleRate);
+
+    const int channels = std::max({ 2, getTotalNumInputChannels(), getTotalNumOutputChannels() });
+    doubleScratch.setSize(channels, std::max(1, maximumExpectedSamplesPerBlock));
+}
+
+void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int channels = buffer.getNumChannels();
+    const int samples = buffer.getNumSamples();
+    // Only a host that sends more than it announced makes this allocate.
+    if (channels > doubleScratch.getNumChannels() || samples > doubleScratch.getNumSamples())
+        doubleScratch.setSize(std::max(channels, doubleScratch.getNumChannels()),
+                              std::max(samples, doubleScratch.getNumSamples()), false, false, true);
+
+    juce::AudioBuffer<double> block(doubleScratch.getArrayOfWritePointers(), channels, samples);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* in = buffer.getReadPointer(c);
+        double* out = block.getWritePointer(c);
+        for (int i = 0; i < samples; ++i)
+            out[i] = static_cast<double>(in[i]);
+    }
+
+    processBlock(block, midi);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const double* in = block.getReadPointer(c);
+        float* out = buffer.getWritePointer(c);
+        for (int i = 0; i < samples; ++i)
+            out[i] = static_cast<float>(in[i]);
+    }
+}
+
+void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    const int n = buffer.getNumSamples();
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = getTotalNumOutputChannels();
+    for (int channel = inputs; channel < outputs && channel < buffer.getNumChannels(); ++channel)
+        buffer.clear(channel, 0, n);
+
+    const bool mono = inputs < 2 || outputs < 2;
+    double* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer(0) : nullptr;
+    double* right = mono ? left : (buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr);
+
+    if (!dbEnable->get())
+        return;
+
+    const double tempo = hostTempo();
+
+    if (left == nullptr || right == nullptr)
+        return;
+
+    double leftSixteenths = 0.0, rightSixteenths = 0.0;
+    applyNoteValueRules(leftSixteenths, rightSixteenths);
+
+    const double stop = stopLengthInSixteenths();
+    stopSixteenths.store(stop, std::memory_order_relaxed);
+    if (stop == 0.0)
+        stopFadeOut = 0.0;
+
+    const double engineTempo = tempo > 0.0 ? tempo : 1.0;
+    const double sampleRate = getSampleRate();
+
+    CDSP& engine = *dsp;
+    engine.startBlock();
+    engine.computeSendCoefficients(sampleRate, !mono);
+    engine.computeEqCoefficients(sampleRate);
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (i == n - 1)
+            engine.markBlockEnd();
+
+        engine.DoProcess(left[i], right[i], &left[i], &right[i], sampleRate, dbDistortionEnable->get(),
+                         dbDistortionMode->get(), static_cast<double>(dbDistortion->get()), dbFilterEnable->get(),
+                         static_cast<double>(dbFilter->get()), dbHPDelayLink->get(), dbLPDelayLink->get(),
+                         dbDelayEnable->get(), static_cast<double>(dbDelay->get()), leftSixteenths, rightSixteenths,
+                         dbDelayRev->get(), engineTempo, n, mono);
+
+        if (stop == 0.0)
+        {
+            applyResumeFade(left, right, i);
+            pushDisplayValue(korvo::displayValue(engine.outputMeter));
+        }
+    }
+
+    processStopBlock(left, right, n, engineTempo, sampleRate);
+    outputMeter.store(engine.outputMeter, std::memory_order_relaxed);
+}
+
+double KorvoAudioProcessor::hostTempo() const
+{
+    // Without a play head, a position or a tempo the delay and the stop follow 120 beats per minute.
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                return *bpm;
+    return 120.0;
+}
+
+// Note values count sixteenths: 1/16, 1/8, dotted 1/8 and 1/4; the longest switched-on value of a side
+// wins. "Delay x2" wins over "Delay 1/2": when both are on, 1/2 is switched off for host and editor to see.
+void KorvoAudioProcessor::applyNoteValueRules(double& leftSixteenths, double& rightSixteenths)
+{
+    const auto multiplier = [](bool v1, bool v2, bool v3, bool v4) {
+        return v4 ? 4.0 : v3 ? 3.0 : v2 ? 2.0 : v1 ? 1.0 : 0.0;
+    };
+    leftSixteenths = multiplier(dbDelayL1->get(), dbDelayL2->get(), dbDelayL3->get(), dbDelayL4->get());
+    rightSixteenths = multiplier(dbDelayR1->get(), dbDelayR2->get(), dbDelayR3->get(), dbDelayR4->get());
+
+    if (dbDelayDouble->get())
+    {
+        if (dbDelayHalf->get())
+            dbDelayHalf->setValueNotifyingHost(0.0f);
+        leftSixteenths *= 2.0;
+        rightSixteenths *= 2.0;
+    }
+    if (dbDelayHalf->get())
+    {
+        if (dbDelayDouble->get())
+            dbDelayDouble->setValueNotifyingHost(0.0f);
+        leftSixteenths /= 2.0;
+        rightSixteenths /= 2.0;
+    }
+}
+
+// 2, 4 or 8 sixteenths for the 1/8, 1/4 and 1/2 stop; the longest switched-on one wins, 0 for none.
+double KorvoAudioProcessor::stopLengthInSixteenths() const
+{
+    double sixteenths = 0.0;
+    if (dbStop1_8->get())
+        sixteenths = 2.0;
+    if (dbStop1_4->get())
+        sixteenths = 4.0;
+    if (dbStop1_2->get())
+        sixteenths = 8.0;
+    return sixteenths;
+}
+
+void KorvoAudioProcessor::pushDisplayValue(double value) noexcept
+{
+    displayHistory.push(std::min(1.0, value));
+}
