@@ -11,3 +11,9 @@ elseif(KORVO_SANITIZE STREQUAL "thread")
 elseif(NOT KORVO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "Unknown KORVO_SANITIZE value '${KORVO_SANITIZE}'")
 endif()
+
+# In the AddressSanitizer build our own code also carries libFuzzer's coverage instrumentation, so that
+# the fuzz targets can steer into it.
+if(KORVO_SANITIZE STREQUAL "address+undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND KORVO_STRICT_FLAGS -fsanitize=fuzzer-no-link)
+endif()

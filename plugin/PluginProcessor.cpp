@@ -95,14 +95,10 @@ const juce::String KorvoAudioProcessor::getProgramName(int)
 
 void KorvoAudioProcessor::changeProgramName(int, const juce::String&) {}
 
-void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
-
 void KorvoAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destination)
 {
     getStateInformation(destination);
 }
-
-void KorvoAudioProcessor::setStateInformation(const void*, int) {}
 
 void KorvoAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
 {

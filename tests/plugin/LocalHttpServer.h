@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korvo::test
+{
+// A tiny HTTP server on 127.0.0.1 for the update check's tests: it answers every request with one
+// status, optionally after a chain of redirects, or accepts connections and never answers at all.
+class LocalHttpServer
+{
+public:
+    enum class Mode
+    {
+        answer,
+        silent
+    };
+
+    LocalHttpServer(Mode mode, int status, int redirects = 0);
+    ~LocalHttpServer();
+
+    int port() const { return listener.getBoundPort(); }
+    juce::URL url(const juce::String& path) const;
+    // The request lines received so far ("GET /path?query HTTP/1.1").
+    std::vector<juce::String> requests() const;
+    // A port on 127.0.0.1 where nothing listens.
+    static int closedPort();
+
+private:
+    void serve();
+    void handle(std::unique_ptr<juce::StreamingSocket> connection);
+
+    const Mode mode;
+    const int status;
+    const int redirects;
+    juce::StreamingSocket listener;
+    std::atomic<bool> stopping { false };
+    mutable std::mutex mutex;
+    std::vector<juce::String> requestLines;
+    std::vector<std::unique_ptr<juce::StreamingSocket>> heldOpen;
+    std::thread thread;
+};
+} // namespace korvo::test

@@ -1,0 +1,74 @@
+#include "tools/render/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+using korvo::render::parseArguments;
+
+namespace
+{
+juce::StringArray args(std::initializer_list<const char*> list)
+{
+    juce::StringArray a;
+    for (const char* s : list)
+        a.add(s);
+    return a;
+}
+} // namespace
+
+TEST(RenderOptions, ReadsAFullCommandLine)
+{
+    const auto result = parseArguments(args(
+        { "--plugin", "/p/Korvo.vst3", "--input", "/in.wav",     "--output", "/o.wav",        "--png",   "/o.png",
+          "--set",    "dbDelay=0.5",   "--set",   "dbDelayL2=1", "--set",    "dbDelayRev=on", "--stop",  "1/4@2.5-6",
+          "--stop",   "1/8@7",         "--tempo", "128",         "--block",  "256",           "--double" }));
+    ASSERT_TRUE(result.options) << result.error;
+    const auto& o = *result.options;
+    EXPECT_EQ(o.plugin.getFullPathName(), "/p/Korvo.vst3");
+    EXPECT_EQ(o.input->getFullPathName(), "/in.wav");
+    ASSERT_EQ(o.settings.size(), 3u);
+    EXPECT_EQ(o.settings[0].parameterIndex, 12);
+    EXPECT_EQ(o.settings[0].value, 0.5f);
+    EXPECT_EQ(o.settings[1].parameterIndex, 18);
+    EXPECT_EQ(o.settings[2].parameterIndex, 16);
+    EXPECT_EQ(o.settings[2].value, 1.0f);
+    ASSERT_EQ(o.stops.size(), 2u);
+    EXPECT_EQ(o.stops[0].parameterIndex, 2);
+    EXPECT_EQ(o.stops[0].start, 2.5);
+    EXPECT_EQ(*o.stops[0].end, 6.0);
+    EXPECT_FALSE(o.stops[1].end.has_value());
+    EXPECT_EQ(o.tempo, 128.0);
+    EXPECT_EQ(o.blockSize, 256);
+    EXPECT_TRUE(o.doublePrecision);
+}
+
+TEST(RenderOptions, RefusesWhatItCannotDoWithAClearReason)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbVolume=1" }, "unknown parameter ID" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelay=1.5" }, "out of range" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelayRev=0.5" }, "out of range" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelay=loud" }, "not a number" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelay" }, "ID=VALUE" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/3@1" }, "LENGTH@START" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@3-2" }, "bad times" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--tempo", "0" }, "--tempo" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--block", "0" }, "--block" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--loud" }, "unknown option" },
+        { { "--plugin", "k.vst3", "--demo" }, "--output is required" },
+        { { "--demo", "--output", "o.wav" }, "--plugin is required" },
+        { { "--plugin", "k.vst3", "--output", "o.wav" }, "--input FILE or --demo" },
+        { { "--plugin", "k.vst3", "--demo", "--input", "a.wav", "--output", "o.wav" }, "--input FILE or --demo" },
+        { { "--plugin" }, "needs a value" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = parseArguments(args(c.arguments));
+        EXPECT_FALSE(result.options.has_value()) << c.reason;
+        EXPECT_TRUE(result.error.contains(c.reason)) << "got: " << result.error;
+    }
+}
