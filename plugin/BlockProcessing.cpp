@@ -3,6 +3,7 @@
 #include "dsp/DisplayValue.h"
 
 #include <algorithm>
+#include <cmath>
 
 void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -34,12 +35,17 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
 
     processBlock(block, midi);
 
+    // Rounded to float; the tail of a decaying echo can fall below float's normal range, and a subnormal
+    // handed to the host would slow down everything after the plug-in, so those become 0 (below -750 dB).
     for (int c = 0; c < channels; ++c)
     {
         const double* in = block.getReadPointer(c);
         float* out = buffer.getWritePointer(c);
         for (int i = 0; i < samples; ++i)
-            out[i] = static_cast<float>(in[i]);
+        {
+            const auto sample = static_cast<float>(in[i]);
+            out[i] = std::fpclassify(sample) == FP_SUBNORMAL ? 0.0f : sample;
+        }
     }
 }
 

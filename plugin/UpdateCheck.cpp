@@ -15,6 +15,11 @@ juce::URL defaultUpdateCheckUrl()
         .withParameter("v", KORVO_VERSION_STRING);
 }
 
+juce::URL vendorWebSite()
+{
+    return juce::URL(juce::String("https://") + KORVO_WEB_HOST + "/");
+}
+
 bool isNewerVersionAvailable(const juce::URL& url)
 {
     int statusCode = 0;

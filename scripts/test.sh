@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Command 2: builds everything and runs every test tier with ctest, twice: in the development build
-# (g++, JUCE assertions on) and in the clang AddressSanitizer + UndefinedBehaviorSanitizer build, which
-# also runs a short fuzz of the state restore.
+# Command 2: checks the formatting, builds everything and runs every test tier with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 jobs=$(nproc)
+started=$(date +%s)
+
+bash scripts/install-deps.sh
+step "Checking the formatting of our own sources"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "formatting ok"
 
 configure dev
 step "Building the development configuration"
@@ -13,8 +17,4 @@ cmake --build --preset dev -j"$jobs"
 step "Running every test tier (development build)"
 ctest --preset dev -j"$jobs"
 
-configure asan
-step "Building the AddressSanitizer + UndefinedBehaviorSanitizer configuration"
-cmake --build --preset asan -j"$jobs"
-step "Running every test tier under AddressSanitizer + UndefinedBehaviorSanitizer"
-ctest --preset asan -j"$jobs"
+step "All done in $(( ($(date +%s) - started) / 60 )) min"

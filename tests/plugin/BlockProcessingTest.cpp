@@ -84,6 +84,19 @@ TEST(BlockProcessing, FloatEntryGivesTheDoubleResultRoundedToFloat)
     }
 }
 
+TEST(BlockProcessing, FloatOutputNeverCarriesSubnormals)
+{
+    ProcessorRig rig;
+    std::vector<float> left(512, 1e-39f), right(512, -3e-39f);
+    ASSERT_EQ(std::fpclassify(left[0]), FP_SUBNORMAL);
+    rig.process(left, right);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_NE(std::fpclassify(left[i]), FP_SUBNORMAL) << "sample " << i;
+        ASSERT_NE(std::fpclassify(right[i]), FP_SUBNORMAL) << "sample " << i;
+    }
+}
+
 TEST(BlockProcessing, NoteValuesHalfDoubleAndTempoSetTheDelayLengths)
 {
     struct Case

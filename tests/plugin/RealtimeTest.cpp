@@ -49,6 +49,28 @@ TEST(Realtime, ProcessingAllocatesNothingAfterPreparation)
     EXPECT_EQ(allocationsWhileProcessing<double>(rig, 20, 512), 0) << "bit-crush, resume fade";
 }
 
+TEST(Realtime, BlocksLargerThanAnnouncedAreStillProcessed)
+{
+    ProcessorRig floats(48000.0, 64), doubles(48000.0, 64);
+    for (auto* rig : { &floats, &doubles })
+        rig->set(rig->processor.dbDelay, 0.6f);
+    for (int b = 0; b < 8; ++b)
+    {
+        std::vector<float> fl(4096), fr(4096);
+        std::vector<double> dl(4096), dr(4096);
+        for (size_t i = 0; i < fl.size(); ++i)
+        {
+            fl[i] = fr[i] =
+                static_cast<float>(0.5 * std::sin(0.003 * static_cast<double>(b * 4096 + static_cast<int>(i))));
+            dl[i] = dr[i] = static_cast<double>(fl[i]);
+        }
+        floats.process(fl, fr);
+        doubles.process(dl, dr);
+        for (size_t i = 0; i < fl.size(); ++i)
+            ASSERT_EQ(fl[i], static_cast<float>(dl[i])) << "block " << b << " sample " << i;
+    }
+}
+
 TEST(Realtime, TheCounterSeesAllocations)
 {
     ScopedAllocationCounter counter;
