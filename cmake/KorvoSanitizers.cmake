@@ -17,3 +17,14 @@ endif()
 if(KORVO_SANITIZE STREQUAL "address+undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND KORVO_STRICT_FLAGS -fsanitize=fuzzer-no-link)
 endif()
+
+# A plug-in module gets its sanitizer runtime from the program that loads it (our host tests, tools and
+# JUCE's manifest helpers are built with the same sanitizers), so in these builds it may leave the
+# runtime's symbols undefined.
+function(korvo_allow_sanitizer_runtime_from_host)
+  if(NOT KORVO_SANITIZE STREQUAL "")
+    foreach(target IN LISTS ARGN)
+      target_link_options(${target} PRIVATE -Wl,-z,undefs)
+    endforeach()
+  endif()
+endfunction()

@@ -2,6 +2,7 @@
 
 #include "plugin/ParameterIds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -36,6 +37,25 @@ juce::Identifier attributeName(std::string_view id)
 {
     return juce::Identifier(juce::String(id.data(), id.size()));
 }
+
+// The framework's binary XML envelope: magic, text length, UTF-8 text. A length beyond the data uses the
+// bytes present. Text that is not valid UTF-8 is refused before it reaches the XML parser, which reads
+// past the end of a malformed multi-byte sequence (a corrupt project must never crash the host).
+std::unique_ptr<juce::XmlElement> parseState(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != magic)
+        return nullptr;
+    const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(data) + 4));
+    if (length <= 0)
+        return nullptr;
+
+    const char* text = static_cast<const char*>(data) + 8;
+    const int textLength = std::min(sizeInBytes - 8, length);
+    if (!juce::CharPointer_UTF8::isValidString(text, textLength))
+        return nullptr;
+    return juce::parseXML(juce::String::fromUTF8(text, textLength));
+}
 } // namespace
 
 void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
@@ -58,7 +78,7 @@ void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 // attribute leaves its parameter alone, and only values that really change notify the host.
 void KorvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto state = getXmlFromBinary(data, sizeInBytes);
+    const auto state = parseState(data, sizeInBytes);
     if (state == nullptr || !state->getTagName().equalsIgnoreCase(kStateTag))
         return;
 

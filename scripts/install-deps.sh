@@ -13,6 +13,8 @@ packages=(
   libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the lettering of the artwork generator (tools/artwork): DejaVu Sans Bold and Condensed Bold
+  fonts-dejavu-core
   # a real X display for window tests
   xvfb x11-utils xauth
 )

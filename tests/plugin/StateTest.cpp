@@ -12,15 +12,19 @@ juce::URL nowhere()
 }
 
 // A state block in the framework's binary XML layout, with the length field as given.
-juce::MemoryBlock block(const juce::String& text, std::optional<int> lengthField = std::nullopt)
+juce::MemoryBlock rawBlock(const std::string& utf8, std::optional<int> lengthField = std::nullopt)
 {
     juce::MemoryOutputStream out;
     out.writeInt(0x21324356);
-    const auto utf8 = text.toStdString();
     out.writeInt(lengthField.value_or(static_cast<int>(utf8.size())));
     out.write(utf8.data(), utf8.size());
     out.writeByte(0);
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock block(const juce::String& text, std::optional<int> lengthField = std::nullopt)
+{
+    return rawBlock(text.toStdString(), lengthField);
 }
 
 juce::String stateText(const juce::String& attributes, const juce::String& tag = "MYPLUGINSETTINGS")
@@ -167,6 +171,7 @@ TEST(State, BlocksThatAreNotKorvoStatesChangeNothing)
         { "another root tag", block(stateText("dbDelay=\"0.9\"", "OTHERSETTINGS")) },
         { "text that does not parse", block("<<<MYPLUGINSETTINGS dbDelay=\"0.9\"") },
         { "empty", juce::MemoryBlock() },
+        { "text that is not UTF-8", rawBlock("<MYPLUGINSETTINGS dbDelay=\"0.9\" \xf3\xf3\xf3\xf3\xf3 />") },
     };
     for (const auto& c : cases)
     {

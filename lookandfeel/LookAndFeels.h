@@ -1,0 +1,6 @@
+#pragma once
+
+// Every look-and-feel the editor gives its controls, in one include.
+#include "lookandfeel/CustomLookAndFeel.h"
+#include "lookandfeel/NotificationLookAndFeel.h"
+#include "lookandfeel/ToggleLookAndFeels.h"

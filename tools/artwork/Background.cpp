@@ -1,0 +1,24 @@
+#include "tools/artwork/Background.h"
+
+#include "tools/artwork/DelayCells.h"
+#include "tools/artwork/Layout.h"
+#include "tools/artwork/Panels.h"
+
+namespace korvo::art
+{
+juce::Image drawBackground(const juce::Image& band, const juce::Image& rollerFrame, const Typography& type,
+                           CellSymbols symbols)
+{
+    juce::Image background(juce::Image::RGB, layout::window.getWidth(), layout::window.getHeight(), true);
+    juce::Graphics g(background);
+    drawPanels(g, type);
+    // Images are drawn at the current opacity, which the panels' drawing leaves at whatever it used last.
+    g.setOpacity(1.0f);
+    g.drawImageAt(band, layout::band.getX(), layout::band.getY());
+    g.drawImageAt(rollerFrame, layout::roller.getX(), layout::roller.getY());
+    if (symbols == CellSymbols::unlit)
+        for (const auto& cell : delayCells())
+            drawCellSymbolUnlit(g, type, cell);
+    return background;
+}
+} // namespace korvo::art

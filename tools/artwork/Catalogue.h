@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/artwork/Typography.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace korvo::art
+{
+// One image of the catalogue, temp1 to temp28 in order.
+struct ArtworkImage
+{
+    juce::String name;
+    juce::String role;
+    juce::Image image;
+};
+
+std::vector<ArtworkImage> drawCatalogue(const Typography& type);
+} // namespace korvo::art

@@ -1,0 +1,68 @@
+// korvo-artwork: draws the window's 28 images (temp1.png ... temp28.png) into a folder and a contact
+// sheet for reviewing them. The images are committed; run this after changing how they are drawn.
+#include "tools/artwork/Catalogue.h"
+#include "tools/artwork/ContactSheet.h"
+#include "tools/artwork/Typography.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <iostream>
+
+namespace
+{
+bool writePng(const juce::File& file, const juce::Image& image)
+{
+    // A FileOutputStream appends to an existing file, so start from none.
+    if (!file.deleteFile())
+        return false;
+    juce::FileOutputStream out(file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: korvo-artwork ARTWORK_FOLDER CONTACT_SHEET_PNG\n";
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    const auto artworkFolder = here.getChildFile(argv[1]);
+    const auto contactSheet = here.getChildFile(argv[2]);
+
+    const korvo::art::Typography type(korvo::art::Typography::debianFontFolder());
+    if (!type.isValid())
+    {
+        std::cerr << "korvo-artwork: cannot load the DejaVu fonts from "
+                  << korvo::art::Typography::debianFontFolder().getFullPathName() << " (install fonts-dejavu-core)\n";
+        return 1;
+    }
+
+    const auto catalogue = korvo::art::drawCatalogue(type);
+    if (!artworkFolder.createDirectory())
+    {
+        std::cerr << "korvo-artwork: cannot create " << artworkFolder.getFullPathName() << "\n";
+        return 1;
+    }
+    for (const auto& entry : catalogue)
+    {
+        const auto file = artworkFolder.getChildFile(entry.name + ".png");
+        if (!writePng(file, entry.image))
+        {
+            std::cerr << "korvo-artwork: cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
+    }
+    if (!contactSheet.getParentDirectory().createDirectory() ||
+        !writePng(contactSheet, korvo::art::drawContactSheet(catalogue, type)))
+    {
+        std::cerr << "korvo-artwork: cannot write " << contactSheet.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "korvo-artwork: wrote " << catalogue.size() << " images to " << artworkFolder.getFullPathName()
+              << " and the contact sheet " << contactSheet.getFullPathName() << "\n";
+    return 0;
+}
