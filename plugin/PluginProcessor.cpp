@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "plugin/UpdateCheck.h"
 
 juce::AudioProcessor::BusesProperties KorvoAudioProcessor::stereoBuses()
@@ -67,8 +68,7 @@ bool KorvoAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* KorvoAudioProcessor::createEditor()
 {
-    // The framework's generic window until Korvo's own window is built.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new KorvoAudioProcessorEditor(*this);
 }
 
 bool KorvoAudioProcessor::hasEditor() const

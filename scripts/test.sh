@@ -14,7 +14,7 @@ echo "formatting ok"
 configure dev
 step "Building the development configuration"
 cmake --build --preset dev -j"$jobs"
-step "Running every test tier (development build)"
-ctest --preset dev -j"$jobs"
+step "Running every test tier (development build), window tests on a private X display"
+bash scripts/with-display.sh ctest --preset dev -j"$jobs"
 
 step "All done in $(( ($(date +%s) - started) / 60 )) min"

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "plugin/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The plug-in window: a fixed 960 x 512 picture of bitmap artwork with three fader sliders, twenty-two
+// image toggles, a scope strip and an animated roller. Controls write parameters only; a 50 ms timer
+// brings every control, the scope and the roller in line with the processor.
+class KorvoAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                  public juce::Slider::Listener,
+                                  public juce::Timer,
+                                  public juce::Button::Listener
+{
+public:
+    explicit KorvoAudioProcessorEditor(KorvoAudioProcessor& processor);
+    ~KorvoAudioProcessorEditor() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+    void sliderValueChanged(juce::Slider* slider) override;
+    void sliderDragStarted(juce::Slider* slider) override;
+    void sliderDragEnded(juce::Slider* slider) override;
+    void buttonClicked(juce::Button* button) override;
+
+    juce::AudioParameterFloat* getParameterForSlider(juce::Slider* slider);
+    juce::AudioParameterBool* getParameterForButton(juce::Button* button);
+    void showAboutDialog();
+
+    KorvoAudioProcessor& audioProcessor;
+
+    std::unique_ptr<juce::Slider> distortionSlider, filterSlider, delaySlider;
+    std::unique_ptr<juce::ToggleButton> enableButton, stop1_8Button, stop1_4Button, stop1_2Button,
+        distortionEnableButton, distortionModeButton, filterEnableButton, hpDelayLinkButton, lpDelayLinkButton,
+        delayEnableButton, delayHalfButton, delayDoubleButton, delayLinkButton, delayRevButton, delayL1Button,
+        delayL2Button, delayL3Button, delayL4Button, delayR1Button, delayR2Button, delayR3Button, delayR4Button;
+
+    juce::ImageButton logoButton;
+
+    static constexpr int kHistorySize = 200;
+    std::array<double, kHistorySize> levelHistory {};
+    juce::Image scopeImage;
+    std::array<double, kHistorySize> markerHistory {};
+    int markerCounter = 0;
+    bool rollerPhase = false;
+    juce::Image rollerImage;
+    int animationTick = 0;
+    int lastFrameTick = 0;
+    float frameInterval = 5.0f;
+
+    juce::ImageButton notificationButton;
+    std::unique_ptr<juce::AlertWindow> updateWindow;
+    std::unique_ptr<juce::AlertWindow> aboutWindow;
+
+    // Opens the maker's web site; tests replace it to see the request without starting a browser.
+    std::function<void(const juce::URL&)> openWebPage = [](const juce::URL& url) { url.launchInDefaultBrowser(); };
+
+private:
+    void createControl(juce::AudioProcessorParameter* parameter);
+    void setUpImageButton(juce::ImageButton& button);
+    void setParameterState(juce::AudioParameterBool* parameter, bool on);
+    void applyStopRule(juce::Button* clicked);
+    void applyNoteLengthRule(juce::Button* clicked, bool leftSide, int index);
+    void applyLinkRule(juce::Button* clicked);
+    void refreshControls();
+    void drawScope(const std::array<double, kHistorySize>& display);
+    void advanceRoller();
+    void showAboutBox(const juce::String& title, const juce::String& message);
+
+    std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
+    std::vector<std::unique_ptr<juce::LookAndFeel>> toggleLookAndFeels;
+    std::unique_ptr<juce::LookAndFeel> notificationLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvoAudioProcessorEditor)
+};
