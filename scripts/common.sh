@@ -1,6 +1,9 @@
 # Shared by the set-up commands: logging, and configuring a preset's build folder with the pinned JUCE.
 step() { printf '\n==> %s\n' "$*"; }
 
+# ccache (when installed) then also hits for a clone of the repository in another folder.
+export CCACHE_BASEDIR="$PWD"
+
 # configure PRESET: installs what is missing, fetches JUCE and configures build/PRESET (kept between runs).
 configure() {
   local preset=$1

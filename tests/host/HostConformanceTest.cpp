@@ -387,3 +387,48 @@ TEST(HostRealtime, NoHeapAllocationOnTheAudioThreadAfterPrepare)
     }
     EXPECT_EQ(allocations, 0);
 }
+
+TEST(HostEditor, OpensAndClosesWhileTheAudioThreadProcessesAndFollowsTheHost)
+{
+    auto plugin = loadKorvo(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->hasEditor());
+    plugin->prepareToPlay(48000.0, 256);
+
+    std::atomic<bool> done { false };
+    std::thread audio(
+        [&]
+        {
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> buffer(2, 256);
+            int b = 0;
+            while (!done)
+            {
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample(0, i, 0.5f * std::sin(0.01f * static_cast<float>(b * 256 + i))),
+                        buffer.setSample(1, i, 0.25f);
+                plugin->processBlock(buffer, midi);
+                ++b;
+            }
+        });
+
+    juce::Random random(13);
+    for (int round = 0; round < 5; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        EXPECT_EQ(editor->getWidth(), 960);
+        EXPECT_EQ(editor->getHeight(), 512);
+        for (int change = 0; change < 20; ++change)
+        {
+            plugin->getParameters()[random.nextInt(25)]->setValueNotifyingHost(random.nextFloat());
+            juce::Thread::sleep(5);
+        }
+        editor->setVisible(false);
+        editor.reset();
+    }
+    done = true;
+    audio.join();
+}
