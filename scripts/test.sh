@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Command 2: checks the formatting, builds everything and runs every test tier with ctest.
+# Command 2: checks the formatting, builds everything and runs the tests with ctest three times: every
+# tier in the development build (g++, JUCE assertions on); every tier again under clang's
+# AddressSanitizer + UndefinedBehaviorSanitizer, with a short fuzz run of the state restore; and the
+# threaded tests (host conformance, update check, display publication) under ThreadSanitizer. Window tests
+# run on a private X display. Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -14,7 +18,23 @@ echo "formatting ok"
 configure dev
 step "Building the development configuration"
 cmake --build --preset dev -j"$jobs"
-step "Running every test tier (development build), window tests on a private X display"
+step "Running every test tier (development build)"
 bash scripts/with-display.sh ctest --preset dev -j"$jobs"
+
+configure asan
+step "Building the AddressSanitizer + UndefinedBehaviorSanitizer configuration"
+# JUCE's manifest helpers load the plug-in during the build; leak checks belong to the test run.
+ASAN_OPTIONS=detect_leaks=0 cmake --build --preset asan -j"$jobs"
+step "Running every test tier under AddressSanitizer + UndefinedBehaviorSanitizer"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" \
+  bash scripts/with-display.sh ctest --preset asan -j"$jobs"
+
+configure tsan
+step "Building the threaded tests under ThreadSanitizer"
+cmake --build --preset tsan -j"$jobs" --target korvo_plugin_tests korvo_host_tests
+step "Running the threaded tests under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:detect_deadlocks=0:suppressions=$PWD/tests/sanitizers/tsan.supp" \
+  bash scripts/with-display.sh ctest --preset tsan -j"$jobs" -R '^(Host|UpdateCheck|DisplayPublication)'
 
 step "All done in $(( ($(date +%s) - started) / 60 )) min"

@@ -365,6 +365,8 @@ TEST(HostBuses, LayoutsCanBeChangedAndRestoredAndRefusedOnesStayRefused)
 
 TEST(HostRealtime, NoHeapAllocationOnTheAudioThreadAfterPrepare)
 {
+    if (!korvo::test::ScopedAllocationCounter::available())
+        GTEST_SKIP() << "this build cannot count allocations";
     auto plugin = loadKorvo(48000.0, 512);
     ASSERT_NE(plugin, nullptr);
     engageEverything(*plugin);

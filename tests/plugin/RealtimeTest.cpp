@@ -29,6 +29,8 @@ long allocationsWhileProcessing(ProcessorRig& rig, int blocks, int blockSize)
 
 TEST(Realtime, ProcessingAllocatesNothingAfterPreparation)
 {
+    if (!korvo::test::ScopedAllocationCounter::available())
+        GTEST_SKIP() << "this build cannot count allocations";
     ProcessorRig rig(48000.0, 512);
     auto& p = rig.processor;
     rig.set(p.dbDistortion, 0.5f);
@@ -73,6 +75,8 @@ TEST(Realtime, BlocksLargerThanAnnouncedAreStillProcessed)
 
 TEST(Realtime, TheCounterSeesAllocations)
 {
+    if (!korvo::test::ScopedAllocationCounter::available())
+        GTEST_SKIP() << "this build cannot count allocations";
     ScopedAllocationCounter counter;
     auto* p = new int(3);
     delete p;

@@ -172,6 +172,11 @@ TEST(State, BlocksThatAreNotKorvoStatesChangeNothing)
         { "text that does not parse", block("<<<MYPLUGINSETTINGS dbDelay=\"0.9\"") },
         { "empty", juce::MemoryBlock() },
         { "text that is not UTF-8", rawBlock("<MYPLUGINSETTINGS dbDelay=\"0.9\" \xf3\xf3\xf3\xf3\xf3 />") },
+        { "an instruction inside the element",
+          block("<MYPLUGINSETTINGS dbDelay=\"0.9\"><?x?>text</MYPLUGINSETTINGS>") },
+        { "an overlong form", rawBlock("<MYPLUGINSETTINGS dbDelay=\"0.9\" \xc0\xaf />") },
+        { "a surrogate", rawBlock("<MYPLUGINSETTINGS dbDelay=\"0.9\" \xed\xa0\x80 />") },
+        { "a truncated sequence", rawBlock("<MYPLUGINSETTINGS dbDelay=\"0.9\"/>\xe2\x82") },
     };
     for (const auto& c : cases)
     {
@@ -180,6 +185,30 @@ TEST(State, BlocksThatAreNotKorvoStatesChangeNothing)
         restore(p, c.data);
         EXPECT_EQ(values(p), before) << c.what;
     }
+}
+
+// Markup cut off right after "<" made the XML parser read past its text (seen under AddressSanitizer).
+TEST(State, MarkupCutOffAfterAnOpeningBracketIsReadSafely)
+{
+    for (const char* tail : { "<", "<!", "<!-", "<?", "<!--", "<M" })
+    {
+        KorvoAudioProcessor p(nowhere());
+        const auto before = values(p);
+        restore(p, block(juce::String("<?xml version=\"1.0\"?>") + tail));
+        EXPECT_EQ(values(p), before) << tail;
+        restore(p, block(tail));
+        EXPECT_EQ(values(p), before) << tail;
+    }
+}
+
+TEST(State, ValidUtf8TextIsRestored)
+{
+    KorvoAudioProcessor p(nowhere());
+    // Two-, three- and four-byte characters around the element, and a zero byte ending the text early.
+    restore(p,
+            rawBlock(std::string("<!-- \xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5 --><MYPLUGINSETTINGS dbDelay=\"0.625\"/>") +
+                     std::string(1, '\0') + "\xff\xff"));
+    EXPECT_FLOAT_EQ(p.dbDelay->get(), 0.625f);
 }
 
 TEST(State, LengthBeyondTheDataUsesTheBytesPresent)

@@ -11,12 +11,21 @@
 #endif
 #endif
 
+// ThreadSanitizer's runtime brings its own operator new and delete, which cannot be replaced.
+#if defined(__SANITIZE_THREAD__)
+#define KORVO_NO_ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KORVO_NO_ALLOCATION_HOOKS 1
+#endif
+#endif
+
 namespace
 {
 thread_local long allocations = 0;
 thread_local int counting = 0;
 
-void noteAllocation() noexcept
+[[maybe_unused]] void noteAllocation() noexcept
 {
     if (counting > 0)
         ++allocations;
@@ -39,6 +48,15 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 long ScopedAllocationCounter::count() const noexcept
 {
     return allocations;
+}
+
+bool ScopedAllocationCounter::available() noexcept
+{
+#ifdef KORVO_NO_ALLOCATION_HOOKS
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool ScopedAllocationCounter::countsMalloc() noexcept
@@ -76,6 +94,7 @@ extern "C" void* realloc(void* pointer, size_t size)
 }
 #endif
 
+#ifndef KORVO_NO_ALLOCATION_HOOKS
 // operator new is counted in every build; without the malloc hook it would not be seen otherwise.
 void* operator new(std::size_t size)
 {
@@ -111,3 +130,4 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif

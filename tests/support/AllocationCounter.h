@@ -13,6 +13,8 @@ public:
     ScopedAllocationCounter& operator=(const ScopedAllocationCounter&) = delete;
 
     long count() const noexcept;
+    // Whether this build can count at all (not under ThreadSanitizer, whose runtime owns operator new).
+    static bool available() noexcept;
     // Whether malloc itself is counted in this build (not under the sanitizers, which own malloc).
     static bool countsMalloc() noexcept;
 };
