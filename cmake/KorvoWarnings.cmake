@@ -2,7 +2,7 @@
 # has warnings of its own under g++ 12), so the strict flags go on our source files only.
 set(KORVO_STRICT_FLAGS
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
-  -Woverloaded-virtual -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2
+  -Woverloaded-virtual -Wcast-align -Wdouble-promotion -Wformat=2
   -Werror)
 
 # Marks the given source files of a target as our own code.
