@@ -8,7 +8,7 @@ source scripts/common.sh
 configure release
 
 step "Building the plug-in (VST3, LV2, Standalone) and the host tools"
-cmake --build --preset release -j"$(nproc)" --target Korvo_VST3 Korvo_LV2 Korvo_Standalone korvo-inspect korvo-render
+cmake --build --preset release -j"$(nproc)" --target Korvo_VST3 Korvo_LV2 Korvo_Standalone korvo-hostview korvo-render
 
 artefacts=build/release/plugin/Korvo_artefacts/Release
 step "Installing into ~/.vst3 and ~/.lv2"
@@ -21,7 +21,7 @@ echo "installed $HOME/.lv2/Korvo.lv2"
 echo "standalone app: $artefacts/Standalone/Korvo"
 
 step "Loading the installed VST3 through a VST3 host"
-build/release/tools/korvo-inspect "$HOME/.vst3/Korvo.vst3"
+build/release/tools/korvo-hostview "$HOME/.vst3/Korvo.vst3"
 
 step "Rendering the demo loop through the installed VST3 (echoes, low-pass filter, a 1/4 stop at 6 s)"
 mkdir -p build/demo

@@ -1,4 +1,4 @@
-// korvo-inspect: loads a VST3 bundle through JUCE's VST3 hosting, as a DAW would, and prints what the
+// korvo-hostview: loads a VST3 bundle through JUCE's VST3 hosting, as a DAW would, and prints what the
 // host sees of it: identity, buses and the parameter list with each parameter's default.
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -6,14 +6,14 @@
 
 namespace
 {
-int inspect(const juce::String& bundlePath)
+int showHostView(const juce::String& bundlePath)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, bundlePath);
     if (types.isEmpty())
     {
-        std::cerr << "korvo-inspect: no VST3 plug-in found in " << bundlePath << "\n";
+        std::cerr << "korvo-hostview: no VST3 plug-in found in " << bundlePath << "\n";
         return 1;
     }
 
@@ -22,13 +22,13 @@ int inspect(const juce::String& bundlePath)
     auto plugin = format.createInstanceFromDescription(description, 48000.0, 512, error);
     if (plugin == nullptr)
     {
-        std::cerr << "korvo-inspect: the host could not load " << bundlePath << ": " << error << "\n";
+        std::cerr << "korvo-hostview: the host could not load " << bundlePath << ": " << error << "\n";
         return 1;
     }
 
     std::cout << description.name << " " << description.version << " by " << description.manufacturerName << " ("
-              << description.category << ", " << description.numInputChannels << " in / "
-              << description.numOutputChannels << " out)\n";
+              << description.category << ", " << plugin->getTotalNumInputChannels() << " in / "
+              << plugin->getTotalNumOutputChannels() << " out)\n";
     std::cout << "Parameters as the host sees them:\n";
     for (auto* parameter : plugin->getParameters())
         std::cout << "  " << juce::String(parameter->getParameterIndex()).paddedLeft(' ', 2) << "  "
@@ -42,9 +42,9 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::cerr << "usage: korvo-inspect <path to Korvo.vst3>\n";
+        std::cerr << "usage: korvo-hostview <path to Korvo.vst3>\n";
         return 2;
     }
     const juce::ScopedJuceInitialiser_GUI juce;
-    return inspect(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
+    return showHostView(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
 }
