@@ -1,26 +1,58 @@
 // Audio-rate cost of Korvo, reported as "x_realtime": seconds of stereo audio processed per CPU second.
+// Every figure comes with the literal implementation (the engine as first written, one call per sample)
+// and a chain of equal work built from JUCE's dsp module, measured in the same run; a summary at the end
+// compares them.
+#include "bench/BenchSummary.h"
+#include "bench/JuceDspChain.h"
 #include "plugin/PluginProcessor.h"
+#include "tests/reference/LiteralBlockProcessor.h"
+#include "tests/reference/LiteralCDSP.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
+constexpr int kLoopBlocks = 94; // about one second of input, repeated
 
-// A hot input (peaks at 1.5) so that the limiter works all the time.
-template <typename Sample>
-void fillHot(std::vector<Sample>& left, std::vector<Sample>& right, long offset)
+// A hot input (peaks at 1.5) so that the limiter works all the time, made once so that its cost stays
+// out of the measurement.
+struct HotInput
 {
-    for (size_t i = 0; i < left.size(); ++i)
+    std::vector<double> left, right;
+
+    HotInput() : left(kBlock * kLoopBlocks), right(kBlock * kLoopBlocks)
     {
-        const double t = static_cast<double>(offset + static_cast<long>(i));
-        left[i] = static_cast<Sample>(1.5 * std::sin(0.0131 * t) + 0.2 * std::sin(0.31 * t));
-        right[i] = static_cast<Sample>(1.5 * std::sin(0.0119 * t) + 0.2 * std::sin(0.27 * t));
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            const auto t = static_cast<double>(i);
+            left[i] = 1.5 * std::sin(0.0131 * t) + 0.2 * std::sin(0.31 * t);
+            right[i] = 1.5 * std::sin(0.0119 * t) + 0.2 * std::sin(0.27 * t);
+        }
     }
+
+    // Copies block number `index` (wrapping around) into the processing buffers.
+    template <typename Sample>
+    void copyBlock(long index, Sample* l, Sample* r) const
+    {
+        const auto start = static_cast<size_t>(index % kLoopBlocks) * kBlock;
+        for (size_t i = 0; i < kBlock; ++i)
+        {
+            l[i] = static_cast<Sample>(left[start + i]);
+            r[i] = static_cast<Sample>(right[start + i]);
+        }
+    }
+};
+
+const HotInput& hotInput()
+{
+    static const HotInput input;
+    return input;
 }
 
 void reportRealtime(benchmark::State& state)
@@ -29,45 +61,6 @@ void reportRealtime(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
 }
 
-// The engine alone, one block of DoProcess calls per iteration, the way block processing drives it.
-void engineBlocks(benchmark::State& state, double filterLevel)
-{
-    CDSP dsp;
-    dsp.prepare(kRate);
-    std::vector<double> left(kBlock), right(kBlock);
-    long offset = 0;
-    for (auto _ : state)
-    {
-        fillHot(left, right, offset);
-        offset += kBlock;
-        dsp.startBlock();
-        dsp.computeSendCoefficients(kRate, true);
-        dsp.computeEqCoefficients(kRate);
-        for (int i = 0; i < kBlock; ++i)
-        {
-            if (i == kBlock - 1)
-                dsp.markBlockEnd();
-            const auto k = static_cast<size_t>(i);
-            dsp.DoProcess(left[k], right[k], &left[k], &right[k], kRate, true, false, 0.5, true, filterLevel, false,
-                          false, true, 0.5, 3.0, 4.0, false, 120.0, kBlock, false);
-        }
-        benchmark::DoNotOptimize(left.data());
-    }
-    reportRealtime(state);
-}
-
-void BM_DoProcess_AllStages(benchmark::State& state)
-{
-    engineBlocks(state, 0.8);
-}
-BENCHMARK(BM_DoProcess_AllStages);
-
-void BM_DoProcess_NeutralFilter(benchmark::State& state)
-{
-    engineBlocks(state, 0.5);
-}
-BENCHMARK(BM_DoProcess_NeutralFilter);
-
 enum class Scenario
 {
     allStages,
@@ -75,29 +68,92 @@ enum class Scenario
     stopRunning
 };
 
+double filterLevelFor(Scenario scenario)
+{
+    return scenario == Scenario::neutralFilter ? 0.5 : 0.8;
+}
+
+// The engine alone, one block per iteration, the way block processing drives it: waveshaper at 0.5,
+// echo level 0.5 on three and four sixteenths at 120 bpm.
+ChainControls engineControls(Scenario scenario)
+{
+    ChainControls c;
+    c.distortionOn = c.filterOn = c.delayOn = true;
+    c.distortionLevel = 0.5;
+    c.filterLevel = filterLevelFor(scenario);
+    c.delayLevel = 0.5;
+    return c;
+}
+
+void engineBlocks(benchmark::State& state, Scenario scenario)
+{
+    CDSP dsp;
+    dsp.prepare(kRate);
+    const std::vector<ChainControls> controls(kBlock, engineControls(scenario));
+    const BlockSettings settings { kRate, 3.0, 4.0, 120.0, false };
+    std::vector<double> left(kBlock), right(kBlock), meter(kBlock);
+    long block = 0;
+    for (auto _ : state)
+    {
+        hotInput().copyBlock(block++, left.data(), right.data());
+        dsp.processBlock(left.data(), right.data(), controls.data(), kBlock, settings, meter.data());
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportRealtime(state);
+}
+
+// The literal engine, one DoProcess call per sample.
+void literalEngineBlocks(benchmark::State& state, Scenario scenario)
+{
+    korvo::reference::LiteralCDSP dsp;
+    dsp.prepare(kRate);
+    const ChainControls c = engineControls(scenario);
+    std::vector<double> left(kBlock), right(kBlock);
+    long block = 0;
+    for (auto _ : state)
+    {
+        hotInput().copyBlock(block++, left.data(), right.data());
+        dsp.startBlock();
+        dsp.computeSendCoefficients(kRate, true);
+        dsp.computeEqCoefficients(kRate);
+        for (size_t i = 0; i < kBlock; ++i)
+        {
+            if (i == kBlock - 1)
+                dsp.markBlockEnd();
+            dsp.DoProcess(left[i], right[i], &left[i], &right[i], kRate, c.distortionOn, c.distortionMode,
+                          c.distortionLevel, c.filterOn, c.filterLevel, c.highPassLink, c.lowPassLink, c.delayOn,
+                          c.delayLevel, 3.0, 4.0, c.reverse, 120.0, kBlock, false);
+        }
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportRealtime(state);
+}
+
+void setUp(KorvoAudioProcessor& processor, Scenario scenario)
+{
+    processor.setRateAndBufferSizeDetails(kRate, kBlock);
+    processor.prepareToPlay(kRate, kBlock);
+    processor.dbDistortion->setValueNotifyingHost(0.5f);
+    processor.dbFilter->setValueNotifyingHost(static_cast<float>(filterLevelFor(scenario)));
+    processor.dbDelay->setValueNotifyingHost(0.5f);
+    if (scenario == Scenario::stopRunning)
+        processor.dbStop1_2->setValueNotifyingHost(1.0f);
+}
+
 // The processor's processBlock, as a host calls it: stereo, 48 kHz, 512-sample blocks.
 template <typename Sample>
 void processorBlocks(benchmark::State& state, Scenario scenario)
 {
     KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
-    processor.setRateAndBufferSizeDetails(kRate, kBlock);
-    processor.prepareToPlay(kRate, kBlock);
-    processor.dbDistortion->setValueNotifyingHost(0.5f);
-    processor.dbFilter->setValueNotifyingHost(scenario == Scenario::neutralFilter ? 0.5f : 0.8f);
-    processor.dbDelay->setValueNotifyingHost(0.5f);
-    if (scenario == Scenario::stopRunning)
-    {
-        processor.dbStop1_2->setValueNotifyingHost(1.0f);
-    }
+    setUp(processor, scenario);
 
     std::vector<Sample> left(kBlock), right(kBlock);
     juce::MidiBuffer midi;
-    long offset = 0;
+    long block = 0;
     for (auto _ : state)
     {
-        fillHot(left, right, offset);
-        offset += kBlock;
-        if (scenario == Scenario::stopRunning && offset % static_cast<long>(kRate / 2) < kBlock)
+        hotInput().copyBlock(block++, left.data(), right.data());
+        if (scenario == Scenario::stopRunning && (block * kBlock) % static_cast<long>(kRate / 2) < kBlock)
         {
             // Keep a slow-down in progress: release and engage again twice a second.
             processor.dbStop1_2->setValueNotifyingHost(processor.dbStop1_2->get() ? 0.0f : 1.0f);
@@ -110,44 +166,88 @@ void processorBlocks(benchmark::State& state, Scenario scenario)
     reportRealtime(state);
 }
 
-void BM_ProcessBlock_Float_AllStages(benchmark::State& state)
+// The literal block processing, reading the same parameters.
+template <typename Sample>
+void literalProcessorBlocks(benchmark::State& state, Scenario scenario)
 {
-    processorBlocks<float>(state, Scenario::allStages);
-}
-BENCHMARK(BM_ProcessBlock_Float_AllStages);
+    KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
+    setUp(processor, scenario);
+    korvo::reference::LiteralBlockProcessor literal(processor);
+    literal.prepare(kRate, kBlock);
 
-void BM_ProcessBlock_Double_AllStages(benchmark::State& state)
-{
-    processorBlocks<double>(state, Scenario::allStages);
+    std::vector<Sample> left(kBlock), right(kBlock);
+    long block = 0;
+    for (auto _ : state)
+    {
+        hotInput().copyBlock(block++, left.data(), right.data());
+        Sample* channels[2] = { left.data(), right.data() };
+        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
+        literal.process(buffer);
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportRealtime(state);
 }
-BENCHMARK(BM_ProcessBlock_Double_AllStages);
 
-void BM_ProcessBlock_Float_NeutralFilter(benchmark::State& state)
+// JUCE's dsp module doing the same work.
+template <typename Sample>
+void juceChainBlocks(benchmark::State& state)
 {
-    processorBlocks<float>(state, Scenario::neutralFilter);
+    JuceDspChain<Sample> chain;
+    chain.prepare(kRate, kBlock);
+    std::vector<Sample> left(kBlock), right(kBlock);
+    long block = 0;
+    for (auto _ : state)
+    {
+        hotInput().copyBlock(block++, left.data(), right.data());
+        Sample* channels[2] = { left.data(), right.data() };
+        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
+        chain.process(buffer);
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportRealtime(state);
 }
-BENCHMARK(BM_ProcessBlock_Float_NeutralFilter);
 
-void BM_ProcessBlock_Double_NeutralFilter(benchmark::State& state)
+// Each Korvo figure next to its literal counterpart, in the order the summary lists them.
+void registerBenchmarks()
 {
-    processorBlocks<double>(state, Scenario::neutralFilter);
-}
-BENCHMARK(BM_ProcessBlock_Double_NeutralFilter);
+    const struct
+    {
+        const char* name;
+        Scenario scenario;
+    } scenarios[] = { { "AllStages", Scenario::allStages }, { "NeutralFilter", Scenario::neutralFilter } };
 
-void BM_ProcessBlock_Float_StopRunning(benchmark::State& state)
-{
-    processorBlocks<float>(state, Scenario::stopRunning);
+    for (const auto& s : scenarios)
+    {
+        const std::string name = s.name;
+        benchmark::RegisterBenchmark(("ProcessBlock/Float/" + name).c_str(), processorBlocks<float>, s.scenario);
+        benchmark::RegisterBenchmark(("Literal/ProcessBlock/Float/" + name).c_str(), literalProcessorBlocks<float>,
+                                     s.scenario);
+        benchmark::RegisterBenchmark(("ProcessBlock/Double/" + name).c_str(), processorBlocks<double>, s.scenario);
+        benchmark::RegisterBenchmark(("Literal/ProcessBlock/Double/" + name).c_str(), literalProcessorBlocks<double>,
+                                     s.scenario);
+    }
+    benchmark::RegisterBenchmark("ProcessBlock/Float/StopRunning", processorBlocks<float>, Scenario::stopRunning);
+    for (const auto& s : scenarios)
+    {
+        const std::string name = s.name;
+        benchmark::RegisterBenchmark(("Engine/" + name).c_str(), engineBlocks, s.scenario);
+        benchmark::RegisterBenchmark(("Literal/Engine/" + name).c_str(), literalEngineBlocks, s.scenario);
+    }
+    benchmark::RegisterBenchmark("JuceDspChain/Float", juceChainBlocks<float>);
+    benchmark::RegisterBenchmark("JuceDspChain/Double", juceChainBlocks<double>);
 }
-BENCHMARK(BM_ProcessBlock_Float_StopRunning);
 } // namespace
 
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchSummary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    summary.print();
     benchmark::Shutdown();
     return 0;
 }

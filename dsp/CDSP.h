@@ -1,6 +1,34 @@
 #pragma once
 
+#include "dsp/StereoLanes.h"
+
+#include <limits>
 #include <memory>
+
+// The switches and levels of the chain, read from the parameters afresh for every sample.
+struct ChainControls
+{
+    double distortionLevel = 0.0;
+    double filterLevel = 0.5;
+    double delayLevel = 0.0;
+    bool distortionOn = false;
+    bool distortionMode = false; // true: bit-crusher, false: waveshaper
+    bool filterOn = false;
+    bool highPassLink = false;
+    bool lowPassLink = false;
+    bool delayOn = false;
+    bool reverse = false;
+};
+
+// What stays fixed for a whole block.
+struct BlockSettings
+{
+    double sampleRate = 48000.0;
+    double leftSixteenths = 0.0;
+    double rightSixteenths = 0.0;
+    double tempo = 120.0;
+    bool mono = false;
+};
 
 // The per-sample engine: every piece of state the effect carries from one sample to the next.
 // A plain class with public fields: block processing and preparation read and write them directly.
@@ -73,6 +101,14 @@ public:
 
     int holdLimit = 0;
 
+    // The filter coefficients of the latest smoothed filter level and rate: a settled knob costs no pow.
+    double filterMemoLevel = std::numeric_limits<double>::quiet_NaN();
+    double filterMemoRate = 0.0;
+    double filterMemoT = 0.0, filterMemoF = 0.0, filterMemoFeedback = 0.0;
+    // The bit-crusher's quantiser mix for the latest level.
+    double crushMemoLevel = std::numeric_limits<double>::quiet_NaN();
+    double crushMemoMix = 0.0;
+
     // Makes the delay buffers for the given rate and resets the state that a new stream starts from.
     // Allocates: call it from preparation only, never while a block is processed.
     void prepare(double sampleRate);
@@ -93,6 +129,12 @@ public:
                    bool highPassLink, bool lowPassLink, bool delayOn, double delayLevel, double leftSixteenths,
                    double rightSixteenths, bool reverse, double tempo, int blockLength, bool mono) noexcept;
 
+    // A whole block in place: starts the block, sets up the per-block coefficients and runs every sample
+    // with its own controls, exactly as the same DoProcess calls would. In a mono block `right` may be
+    // `left` and is never written. `meter`, when given, receives each sample's output meter value.
+    void processBlock(double* left, double* right, const ChainControls* controls, int n, const BlockSettings& settings,
+                      double* meter) noexcept;
+
     // Per-block coefficient set-up: the delay send's 100 Hz high-passes (the right pair only for a
     // stereo block) and the distortion EQ of both channels.
     void computeSendCoefficients(double sampleRate, bool stereo) noexcept;
@@ -106,14 +148,41 @@ private:
         double left, right;
     };
 
-    Pair distortion(Pair x, bool crushMode, double level, double sampleRate, bool rateChanged) noexcept;
-    double waveshape(int channel, double x, double level) noexcept;
-    Pair bitCrush(Pair x, double level, double sampleRate, bool rateChanged) noexcept;
-    double eqSection(int channel, int section, double x) noexcept;
+    // Runs samples [0, count) of a block the caller has started; with `endsBlock` the last of them
+    // closes the block. Writes the outputs (the right one only in stereo) and, when given, the meter.
+    void run(const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+             const ChainControls* controls, int count, const BlockSettings& settings, int blockLength, bool endsBlock,
+             double* meter) noexcept;
 
-    // Returns the filtered pair and the echo level the filter position asks for.
-    Pair resonantFilter(Pair x, double smoothedLevel, bool highPassLink, bool lowPassLink, double sampleRate,
-                        double& delayTarget) noexcept;
-    double sendSection(int section, double x) noexcept;
-    Pair limit(Pair y, double sampleRate, bool mono) noexcept;
+    // The chain runs in short chunks, one stage at a time over the whole chunk, so that each stage's
+    // state stays in registers and the processor overlaps the samples of a stage.
+    static constexpr int kChunk = 64;
+    struct ChunkRun
+    {
+        double sampleRate;
+        bool mono;
+        bool rateChanged; // on the chunk's first sample
+        int blockLength;
+        bool endsBlock; // the chunk's last sample closes the block
+        int leftLength, rightLength;
+        double step;
+    };
+    void distortionPass(korvo::Lanes* x, const ChainControls* controls, int count, const ChunkRun& run) noexcept;
+    // Filter and echo level: filters x in place and writes the smoothed echo level of each sample.
+    void filterPass(korvo::Lanes* x, double* echoLevel, const ChainControls* controls, int count,
+                    double sampleRate) noexcept;
+    void delayPass(const korvo::Lanes* x, const double* echoLevel, korvo::Lanes* echo, const ChainControls* controls,
+                   int count, const ChunkRun& run) noexcept;
+    // Mixes dry and echo and limits the mix into the outputs.
+    void limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const double* echoLevel,
+                     const ChainControls* controls, double* outLeft, double* outRight, double* meter, int count,
+                     double sampleRate, bool mono) noexcept;
+
+    bool lengthSteady(int channel, int length) const noexcept;
+    void delayChannelSteady(int channel, const korvo::Lanes* sent, const double* feedback, korvo::Lanes* echo,
+                            const ChainControls* controls, int count, int length, const ChunkRun& run) noexcept;
+    void delayStep(double input, double* output, int length, double feedback, int channel, int blockLength, double step,
+                   bool reverse) noexcept;
+    Pair bitCrush(Pair x, double level, double sampleRate, bool rateChanged) noexcept;
+    void updateFilterCoefficients(double smoothedLevel, double sampleRate) noexcept;
 };

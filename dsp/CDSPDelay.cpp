@@ -1,89 +1,149 @@
-#include "dsp/CDSP.h"
+#include "dsp/CDSPDelayStep.h"
 
-#include <utility>
+using korvo::Lanes;
 
-// A read position is the difference of two positions; one wrap covers every difference the delay line
-// forms, and the clamp keeps a length of exactly bufferLength on the sample just written.
-int CDSP::wrap(int index) const noexcept
+namespace
 {
-    if (index < 0)
-        index += bufferLength;
-    if (index >= bufferLength)
-        index = bufferLength - 1;
-    return index;
-}
+// A 100 Hz high-pass section of the delay send on both channels.
+struct SendLanes
+{
+    Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-// The buffer is written with feedback from the forward tap. The forward tap reads a fixed distance behind
-// the write position; the reversed tap plays the preceding segment of `length` samples backwards. When
-// the length changes, both taps cross-fade from the old to the new distance over exactly one block, and
-// the slots are exchanged on the block's last sample.
+    Lanes process(Lanes x) noexcept
+    {
+        Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        y = korvo::flushLanes(y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+} // namespace
+
 void CDSP::delay(double input, double* output, int length, double feedback, int channel, int blockLength,
                  bool reverse) noexcept
 {
-    const int c = channel;
+    delayStep(input, output, length, feedback, channel, blockLength, 1.0 / blockLength, reverse);
+}
+
+// The send's high-passes, then the line, which runs whether or not the delay is on: switching it on
+// brings back echoes of what was played. Feedback rises with the echo level.
+void CDSP::delayPass(const Lanes* x, const double* echoLevel, Lanes* echo, const ChainControls* controls, int count,
+                     const ChunkRun& run) noexcept
+{
+    // Sections 0 and 1 are the left send, 2 and 3 the right one.
+    SendLanes send[2];
+    for (int s = 0; s < 2; ++s)
+    {
+        const auto pair = [s](const double(&sections)[4]) { return Lanes { sections[s], sections[s + 2] }; };
+        send[s] = { pair(hpB0), pair(hpB1), pair(hpB2), pair(hpA1), pair(hpA2),
+                    pair(hpX1), pair(hpX2), pair(hpY1), pair(hpY2) };
+    }
+    Lanes sent[kChunk];
+    for (int i = 0; i < count; ++i)
+        sent[i] = send[1].process(send[0].process(korvo::flushLanes(x[i])));
+    for (int s = 0; s < 2; ++s)
+        for (int c = 0; c < 2; ++c)
+        {
+            hpX1[s + 2 * c] = send[s].x1[c];
+            hpX2[s + 2 * c] = send[s].x2[c];
+            hpY1[s + 2 * c] = send[s].y1[c];
+            hpY2[s + 2 * c] = send[s].y2[c];
+        }
+
+    double feedback[kChunk];
+    for (int i = 0; i < count; ++i)
+        feedback[i] = 0.2 * echoLevel[i] + 0.4;
+
+    // Without a length change under way the two channels do not touch each other's state, and each runs
+    // through the chunk on its own.
+    if (lengthSteady(0, run.leftLength) && lengthSteady(1, run.rightLength))
+    {
+        if (run.endsBlock)
+            markBlockEnd();
+        delayChannelSteady(0, sent, feedback, echo, controls, count, run.leftLength, run);
+        delayChannelSteady(1, sent, feedback, echo, controls, count, run.rightLength, run);
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (run.endsBlock && i == count - 1)
+            markBlockEnd();
+        const bool reverse = controls[i].reverse;
+        double left = 0.0, right = 0.0;
+        delayStep(sent[i][0], &left, run.leftLength, feedback[i], 0, run.blockLength, run.step, reverse);
+        delayStep(sent[i][1], &right, run.rightLength, feedback[i], 1, run.blockLength, run.step, reverse);
+        echo[i] = Lanes { left, right };
+    }
+}
+
+bool CDSP::lengthSteady(int channel, int length) const noexcept
+{
+    return lengthChanging[channel] == 0 && lastLength[channel] == static_cast<double>(length);
+}
+
+// delayStep for a channel whose length stays as it is for the whole chunk, with the state in locals:
+// the same operations in the same order, without the cross-fade.
+void CDSP::delayChannelSteady(int c, const Lanes* sent, const double* feedback, Lanes* echo,
+                              const ChainControls* controls, int count, int length, const ChunkRun& run) noexcept
+{
     double* const buffer = delayBuffer[c].get();
-    const double step = 1.0 / blockLength;
-
-    if (lastLength[c] != static_cast<double>(length) && lengthChanging[c] == 0)
-        lengthChanging[c] = 1;
-
+    const int blockLength = run.blockLength;
+    const double step = run.step;
     tapLength[c][currentSlot[c]] = length;
+    const int tap = tapLength[c][previousSlot[c]];
+    const bool fadesOut = length >= blockLength;
+    const int fadeOutAfter = length - blockLength;
 
-    // The forward output of the previous call is the only source of feedback, also in reverse mode.
-    buffer[writeIndex[c]] = input + feedback * forwardOut[c];
-
+    int w = writeIndex[c];
     int r = reverseCount[c];
-    double fadeInGain;
-    if (r < blockLength)
+    int start = reverseStart[c];
+    double fadeIn = reverseFadeIn[c];
+    double fadeOut = reverseFadeOut[c];
+    double forward = forwardOut[c];
+    double backward = reverseOut[c];
+
+    for (int i = 0; i < count; ++i)
     {
-        reverseFadeIn[c] += step;
-        fadeInGain = reverseFadeIn[c];
-    }
-    else
-    {
-        reverseFadeIn[c] = 1.0;
-        fadeInGain = 1.0;
-    }
+        buffer[w] = sent[i][c] + feedback[i] * forward;
 
-    if (length >= blockLength && r > length - blockLength)
-        reverseFadeOut[c] += step;
+        double fadeInGain;
+        if (r < blockLength)
+        {
+            fadeIn += step;
+            fadeInGain = fadeIn;
+        }
+        else
+        {
+            fadeIn = 1.0;
+            fadeInGain = 1.0;
+        }
+        if (fadesOut && r > fadeOutAfter)
+            fadeOut += step;
 
-    forwardOut[c] = buffer[wrap(writeIndex[c] - tapLength[c][previousSlot[c]])];
-    reverseOut[c] = (1.0 - reverseFadeOut[c]) * buffer[wrap(reverseStart[c] - r)] * fadeInGain;
+        forward = buffer[wrap(w - tap)];
+        backward = (1.0 - fadeOut) * buffer[wrap(start - r)] * fadeInGain;
+        echo[i][c] = controls[i].reverse ? backward : forward;
 
-    if (lengthChanging[c] == 1)
-    {
-        // While either channel cross-fades a length change, the right channel's reversed segment follows
-        // the left channel's count, so both sides turn around together.
-        reverseCount[1] = reverseCount[0];
-
-        crossfadeForward[c] += step;
-        crossfadeReverse[c] += step;
-        const double xf = crossfadeForward[c];
-        const double xr = crossfadeReverse[c];
-
-        forwardOut[c] = (1.0 - xf) * forwardOut[c] + xf * buffer[wrap(writeIndex[c] - tapLength[c][currentSlot[c]])];
-
-        r = reverseCount[c];
-        reverseOut[c] = (1.0 - xr) * reverseOut[c] + xr * buffer[wrap(reverseStart[c] - r)];
-    }
-
-    *output = reverse ? reverseOut[c] : forwardOut[c];
-
-    if (++writeIndex[c] == bufferLength)
-        writeIndex[c] = 0;
-
-    reverseCount[c] = r + 1;
-    if (r + 1 >= length)
-    {
-        reverseCount[c] = 1;
-        reverseStart[c] = writeIndex[c];
+        if (++w == bufferLength)
+            w = 0;
+        if (++r >= length)
+        {
+            r = 1;
+            start = w;
+        }
     }
 
-    if (blockEnd[c])
-    {
+    writeIndex[c] = w;
+    reverseCount[c] = r;
+    reverseStart[c] = start;
+    reverseFadeIn[c] = fadeIn;
+    reverseFadeOut[c] = fadeOut;
+    forwardOut[c] = forward;
+    reverseOut[c] = backward;
+    if (run.endsBlock)
         lastLength[c] = length;
-        if (lengthChanging[c] == 1)
-            std::swap(previousSlot[c], currentSlot[c]);
-    }
 }

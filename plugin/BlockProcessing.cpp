@@ -12,7 +12,10 @@ void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
     prepareStopBuffers(sampleRate);
 
     const int channels = std::max({ 2, getTotalNumInputChannels(), getTotalNumOutputChannels() });
-    doubleScratch.setSize(channels, std::max(1, maximumExpectedSamplesPerBlock));
+    const int samples = std::max(1, maximumExpectedSamplesPerBlock);
+    doubleScratch.setSize(channels, samples);
+    blockControls.resize(static_cast<size_t>(samples));
+    blockMeter.resize(static_cast<size_t>(samples));
 }
 
 void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -80,27 +83,44 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
     const double engineTempo = tempo > 0.0 ? tempo : 1.0;
     const double sampleRate = getSampleRate();
 
-    CDSP& engine = *dsp;
-    engine.startBlock();
-    engine.computeSendCoefficients(sampleRate, !mono);
-    engine.computeEqCoefficients(sampleRate);
+    // Only a host that sends more than it announced makes this allocate.
+    if (static_cast<size_t>(n) > blockControls.size())
+    {
+        blockControls.resize(static_cast<size_t>(n));
+        blockMeter.resize(static_cast<size_t>(n));
+    }
 
+    // Every switch and level is read afresh for each sample.
+    ChainControls* const controls = blockControls.data();
     for (int i = 0; i < n; ++i)
     {
-        if (i == n - 1)
-            engine.markBlockEnd();
+        ChainControls& c = controls[i];
+        c.distortionOn = dbDistortionEnable->get();
+        c.distortionMode = dbDistortionMode->get();
+        c.distortionLevel = static_cast<double>(dbDistortion->get());
+        c.filterOn = dbFilterEnable->get();
+        c.filterLevel = static_cast<double>(dbFilter->get());
+        c.highPassLink = dbHPDelayLink->get();
+        c.lowPassLink = dbLPDelayLink->get();
+        c.delayOn = dbDelayEnable->get();
+        c.delayLevel = static_cast<double>(dbDelay->get());
+        c.reverse = dbDelayRev->get();
+    }
 
-        engine.DoProcess(left[i], right[i], &left[i], &right[i], sampleRate, dbDistortionEnable->get(),
-                         dbDistortionMode->get(), static_cast<double>(dbDistortion->get()), dbFilterEnable->get(),
-                         static_cast<double>(dbFilter->get()), dbHPDelayLink->get(), dbLPDelayLink->get(),
-                         dbDelayEnable->get(), static_cast<double>(dbDelay->get()), leftSixteenths, rightSixteenths,
-                         dbDelayRev->get(), engineTempo, n, mono);
+    CDSP& engine = *dsp;
+    const BlockSettings settings { sampleRate, leftSixteenths, rightSixteenths, engineTempo, mono };
+    double* const meter = blockMeter.data();
+    engine.processBlock(left, right, controls, n, settings, meter);
 
-        if (stop == 0.0)
-        {
+    if (stop == 0.0)
+    {
+        for (int i = 0; i < n; ++i)
             applyResumeFade(left, right, i);
-            pushDisplayValue(korvo::displayValue(engine.outputMeter));
-        }
+        // Of a long block only the newest values can still be in the history once the block is done.
+        const int firstShown = std::max(0, n - DisplayHistory::kSize);
+        displayHistory.skip(static_cast<std::uint32_t>(firstShown));
+        for (int i = firstShown; i < n; ++i)
+            pushDisplayValue(korvo::displayValue(meter[i]));
     }
 
     processStopBlock(left, right, n, engineTempo, sampleRate);

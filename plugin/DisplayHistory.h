@@ -27,6 +27,13 @@ public:
         writeCount.store(count + 1, std::memory_order_release);
     }
 
+    // Audio thread: moves on by `count` values without writing them, for values that the next kSize
+    // pushes overwrite anyway.
+    void skip(std::uint32_t count) noexcept
+    {
+        writeCount.store(writeCount.load(std::memory_order_relaxed) + count, std::memory_order_release);
+    }
+
     // Any thread: the values oldest first, the newest at index kSize - 1.
     std::array<double, kSize> snapshot() const noexcept
     {

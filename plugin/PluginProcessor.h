@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // The object the host creates for each instance of the plug-in: owner of the parameters, the engine,
 // the stop effect's capture and the background update check.
@@ -113,6 +114,9 @@ private:
 
     // The single-precision entry converts into this buffer, sized by preparation for the largest block.
     juce::AudioBuffer<double> doubleScratch;
+    // Each sample's controls and output meter value, sized by preparation for the largest block.
+    std::vector<ChainControls> blockControls;
+    std::vector<double> blockMeter;
     // The exact rate the capture buffers were made for (stopBufferRate holds it truncated).
     double stopBufferSampleRate = 0.0;
 

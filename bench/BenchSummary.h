@@ -1,0 +1,22 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+// Prints the console table as usual, keeps every benchmark's x_realtime (the median when repetitions
+// are asked for) and, at the end, sets Korvo's figures against the literal implementation, the goal of
+// 600x realtime and the JUCE dsp chain of equal work.
+class BenchSummary : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void print() const;
+
+private:
+    double realtime(const std::string& name) const;
+
+    std::map<std::string, double> figures;
+    std::map<std::string, bool> fromMedian;
+};
