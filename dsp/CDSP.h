@@ -135,6 +135,9 @@ public:
     void processBlock(double* left, double* right, const ChainControls* controls, int n, const BlockSettings& settings,
                       double* meter) noexcept;
 
+    // The filter coefficients (filterMemo...) for a smoothed filter level away from the neutral middle.
+    void updateFilterCoefficients(double smoothedLevel, double sampleRate) noexcept;
+
     // Per-block coefficient set-up: the delay send's 100 Hz high-passes (the right pair only for a
     // stereo block) and the distortion EQ of both channels.
     void computeSendCoefficients(double sampleRate, bool stereo) noexcept;
@@ -167,11 +170,11 @@ private:
         int leftLength, rightLength;
         double step;
     };
-    void distortionPass(korvo::Lanes* x, const ChainControls* controls, int count, const ChunkRun& run) noexcept;
-    // Filter and echo level: filters x in place and writes the smoothed echo level of each sample.
-    void filterPass(korvo::Lanes* x, double* echoLevel, const ChainControls* controls, int count,
-                    double sampleRate) noexcept;
-    void delayPass(const korvo::Lanes* x, const double* echoLevel, korvo::Lanes* echo, const ChainControls* controls,
+    // Distortion, filter and the delay send, all in one loop: writes the filtered signal, each sample's
+    // smoothed echo level and what goes into the delay line.
+    void frontPass(korvo::Lanes* x, double* echoLevel, korvo::Lanes* sent, const ChainControls* controls, int count,
+                   const ChunkRun& run) noexcept;
+    void delayPass(const korvo::Lanes* sent, const double* echoLevel, korvo::Lanes* echo, const ChainControls* controls,
                    int count, const ChunkRun& run) noexcept;
     // Mixes dry and echo and limits the mix into the outputs.
     void limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const double* echoLevel,
@@ -184,5 +187,4 @@ private:
     void delayStep(double input, double* output, int length, double feedback, int channel, int blockLength, double step,
                    bool reverse) noexcept;
     Pair bitCrush(Pair x, double level, double sampleRate, bool rateChanged) noexcept;
-    void updateFilterCoefficients(double smoothedLevel, double sampleRate) noexcept;
 };

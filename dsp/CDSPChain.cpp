@@ -1,6 +1,8 @@
 #include "dsp/CDSP.h"
 
+#include "dsp/ChainStages.h"
 #include "dsp/SaturatingCast.h"
+#include "dsp/WidestSimd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,16 +85,63 @@ void CDSP::run(const double* inLeft, const double* inRight, double* outLeft, dou
         const ChainControls* const chunkControls = controls + start;
 
         // The inputs are read whole before any output of the chunk is written: processing is in place.
-        korvo::Lanes x[kChunk], echo[kChunk];
+        korvo::Lanes x[kChunk], sent[kChunk], echo[kChunk];
         double echoLevel[kChunk];
         for (int i = 0; i < m; ++i)
             x[i] = korvo::finiteOrZeroLanes(korvo::Lanes { inLeft[start + i], inRight[start + i] });
 
-        distortionPass(x, chunkControls, m, chunk);
-        filterPass(x, echoLevel, chunkControls, m, sampleRate);
-        delayPass(x, echoLevel, echo, chunkControls, m, chunk);
+        frontPass(x, echoLevel, sent, chunkControls, m, chunk);
+        delayPass(sent, echoLevel, echo, chunkControls, m, chunk);
         limiterPass(x, echo, echoLevel, chunkControls, outLeft + start, outRight + start,
                     meter == nullptr ? nullptr : meter + start, m, sampleRate, settings.mono);
         chunk.rateChanged = false;
     }
+}
+
+// Every stage's recursion is a chain of dependent operations, and one sample's way through all of them is
+// longer than the processor can look ahead. So the loop is pipelined: in one turn each stage works on
+// a different sample (the first on sample i, the second on i - 1 and so on), their chains no longer wait
+// for each other, and each stage still sees its samples in order, so the results are those of running
+// the stages one after the other.
+KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo::Lanes* sent,
+                                       const ChainControls* controls, int count, const ChunkRun& run) noexcept
+{
+    korvo::stages::Waveshaper shaper(*this);
+    korvo::stages::ResonantFilter filter(*this);
+    korvo::stages::SendHighPass send(*this);
+    korvo::Lanes cut[kChunk], boosted[kChunk], firstSend[kChunk];
+
+    const auto shaping = [controls](int j) { return controls[j].distortionOn && !controls[j].distortionMode; };
+    const auto due = [count](int j) { return static_cast<unsigned>(j) < static_cast<unsigned>(count); };
+
+    constexpr int kStages = 6;
+    for (int i = 0; i < count + kStages - 1; ++i)
+    {
+        if (int j = i; due(j) && shaping(j))
+            cut[j] = shaper.cutBefore(x[j], controls[j].distortionLevel);
+        if (int j = i - 1; due(j) && shaping(j))
+            boosted[j] = shaper.shapeAndBoost(cut[j], controls[j].distortionLevel);
+        if (int j = i - 2; due(j) && controls[j].distortionOn)
+        {
+            const double level = controls[j].distortionLevel;
+            if (controls[j].distortionMode)
+            {
+                const bool rateChanged = run.rateChanged && j == 0;
+                const Pair crushed = bitCrush({ x[j][0], x[j][1] }, level, run.sampleRate, rateChanged);
+                x[j] = korvo::Lanes { crushed.left, crushed.right };
+            }
+            else
+                x[j] = shaper.cutAfterAndMix(boosted[j], x[j], level);
+        }
+        if (int j = i - 3; due(j))
+            echoLevel[j] = filter.process(x[j], controls[j], *this, run.sampleRate);
+        if (int j = i - 4; due(j))
+            firstSend[j] = send.processFirst(x[j]);
+        if (int j = i - 5; due(j))
+            sent[j] = send.processSecond(firstSend[j]);
+    }
+
+    shaper.storeInto(*this);
+    filter.storeInto(*this);
+    send.storeInto(*this);
 }

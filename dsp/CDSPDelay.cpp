@@ -1,26 +1,7 @@
 #include "dsp/CDSPDelayStep.h"
+#include "dsp/WidestSimd.h"
 
 using korvo::Lanes;
-
-namespace
-{
-// A 100 Hz high-pass section of the delay send on both channels.
-struct SendLanes
-{
-    Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
-    Lanes process(Lanes x) noexcept
-    {
-        Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        y = korvo::flushLanes(y);
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-} // namespace
 
 void CDSP::delay(double input, double* output, int length, double feedback, int channel, int blockLength,
                  bool reverse) noexcept
@@ -28,31 +9,11 @@ void CDSP::delay(double input, double* output, int length, double feedback, int 
     delayStep(input, output, length, feedback, channel, blockLength, 1.0 / blockLength, reverse);
 }
 
-// The send's high-passes, then the line, which runs whether or not the delay is on: switching it on
-// brings back echoes of what was played. Feedback rises with the echo level.
-void CDSP::delayPass(const Lanes* x, const double* echoLevel, Lanes* echo, const ChainControls* controls, int count,
+// The line runs whether or not the delay is on: switching it on brings back echoes of what was played.
+// Feedback rises with the echo level.
+void CDSP::delayPass(const Lanes* sent, const double* echoLevel, Lanes* echo, const ChainControls* controls, int count,
                      const ChunkRun& run) noexcept
 {
-    // Sections 0 and 1 are the left send, 2 and 3 the right one.
-    SendLanes send[2];
-    for (int s = 0; s < 2; ++s)
-    {
-        const auto pair = [s](const double(&sections)[4]) { return Lanes { sections[s], sections[s + 2] }; };
-        send[s] = { pair(hpB0), pair(hpB1), pair(hpB2), pair(hpA1), pair(hpA2),
-                    pair(hpX1), pair(hpX2), pair(hpY1), pair(hpY2) };
-    }
-    Lanes sent[kChunk];
-    for (int i = 0; i < count; ++i)
-        sent[i] = send[1].process(send[0].process(korvo::flushLanes(x[i])));
-    for (int s = 0; s < 2; ++s)
-        for (int c = 0; c < 2; ++c)
-        {
-            hpX1[s + 2 * c] = send[s].x1[c];
-            hpX2[s + 2 * c] = send[s].x2[c];
-            hpY1[s + 2 * c] = send[s].y1[c];
-            hpY2[s + 2 * c] = send[s].y2[c];
-        }
-
     double feedback[kChunk];
     for (int i = 0; i < count; ++i)
         feedback[i] = 0.2 * echoLevel[i] + 0.4;
@@ -87,8 +48,9 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
 
 // delayStep for a channel whose length stays as it is for the whole chunk, with the state in locals:
 // the same operations in the same order, without the cross-fade.
-void CDSP::delayChannelSteady(int c, const Lanes* sent, const double* feedback, Lanes* echo,
-                              const ChainControls* controls, int count, int length, const ChunkRun& run) noexcept
+KORVO_WIDEST_SIMD void CDSP::delayChannelSteady(int c, const Lanes* sent, const double* feedback, Lanes* echo,
+                                                const ChainControls* controls, int count, int length,
+                                                const ChunkRun& run) noexcept
 {
     double* const buffer = delayBuffer[c].get();
     const int blockLength = run.blockLength;

@@ -2,6 +2,7 @@
 
 #include "dsp/Flush.h"
 #include "dsp/StereoLanes.h"
+#include "dsp/WidestSimd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,9 @@ namespace
 // skip log10; their reduction is exactly 0 either way.
 constexpr double kNoReductionBelow = 0.88;
 
-double reductionOf(double y) noexcept
+// The reduction of a sample at or above kNoReductionBelow.
+double reductionAbove(double y) noexcept
 {
-    if (std::fabs(y) < kNoReductionBelow)
-        return 0.0;
     const double level = korvo::flush(20.0 * std::log10(std::fabs(y)));
     const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
     return level - target;
@@ -30,9 +30,9 @@ double gainFor(double envelope) noexcept
 
 // Dry plus echo, then -1 dBFS with a 100:1 ratio, peak hold with a 500 ms release and 1 ms smoothing. The
 // two channels share the larger reduction so that the stereo image stays centred.
-void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const double* echoLevel,
-                       const ChainControls* controls, double* outLeft, double* outRight, double* meter, int count,
-                       double sampleRate, bool mono) noexcept
+KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const double* echoLevel,
+                                         const ChainControls* controls, double* outLeft, double* outRight,
+                                         double* meter, int count, double sampleRate, bool mono) noexcept
 {
     double mixLeft[kChunk], mixRight[kChunk];
     for (int i = 0; i < count; ++i)
@@ -51,10 +51,12 @@ void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const do
     }
     const double attack = limiterAttack, attackTake = 1.0 - limiterAttack;
     const double release = limiterRelease, releaseTake = 1.0 - limiterRelease;
+    const auto reductionOf = [](double y) { return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionAbove(y); };
+    // The peak and the smoothed envelope are only ever stored flushed, so reading them needs no flush.
     const auto follow = [&](double r, double& peak, double& smoothed)
     {
-        const double held = std::max(r, release * korvo::flush(peak) + releaseTake * r);
-        const double envelope = korvo::flush(attack * korvo::flush(smoothed) + attackTake * held);
+        const double held = std::max(r, release * peak + releaseTake * r);
+        const double envelope = korvo::flush(attack * smoothed + attackTake * held);
         smoothed = envelope;
         peak = korvo::flush(held);
         return envelope;
@@ -80,8 +82,18 @@ void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lanes* echo, const do
         {
             const double yRight = mixRight[i];
             const double r = std::max(reductionOf(yLeft), reductionOf(yRight));
+            // Both channels follow the same reduction; their states differ only for a while after a mono
+            // stretch, and otherwise one update serves both.
+            const bool sameState = peakLeft == peakRight && smoothedLeft == smoothedRight;
             const double envelopeLeft = follow(r, peakLeft, smoothedLeft);
-            const double envelopeRight = follow(r, peakRight, smoothedRight);
+            double envelopeRight = envelopeLeft;
+            if (sameState)
+            {
+                peakRight = peakLeft;
+                smoothedRight = smoothedLeft;
+            }
+            else
+                envelopeRight = follow(r, peakRight, smoothedRight);
             // The channels' envelopes are equal except after a mono stretch; one exp then serves both.
             const double gainLeft = envelopeLeft == 0.0 ? 1.0 : gainFor(envelopeLeft);
             const double gainRight = envelopeRight == envelopeLeft ? gainLeft : gainFor(envelopeRight);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -47,7 +48,8 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
         for (int i = 0; i < samples; ++i)
         {
             const auto sample = static_cast<float>(in[i]);
-            out[i] = std::fpclassify(sample) == FP_SUBNORMAL ? 0.0f : sample;
+            const bool subnormal = std::fabs(sample) < std::numeric_limits<float>::min() && sample != 0.0f;
+            out[i] = subnormal ? 0.0f : sample;
         }
     }
 }
@@ -114,8 +116,9 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
 
     if (stop == 0.0)
     {
-        for (int i = 0; i < n; ++i)
-            applyResumeFade(left, right, i);
+        if (stopWasActive)
+            for (int i = 0; i < n; ++i)
+                applyResumeFade(left, right, i);
         // Of a long block only the newest values can still be in the history once the block is done.
         const int firstShown = std::max(0, n - DisplayHistory::kSize);
         displayHistory.skip(static_cast<std::uint32_t>(firstShown));

@@ -1,0 +1,239 @@
+#pragma once
+
+// The stages of the chain in front of the delay line, on both channels at once (see StereoLanes.h).
+// Each takes its state out of the engine when a chunk starts and puts it back when the chunk ends, so
+// that one loop runs all of them with their state in locals.
+#include "dsp/CDSP.h"
+#include "dsp/StereoLanes.h"
+
+#include <limits>
+
+namespace korvo::stages
+{
+// A distortion-EQ section: direct form I with a tiny constant added so that the recursion never decays
+// into denormals. Inputs and outputs are flushed, so x1 and y1 only ever hold values that flushing leaves
+// as they are, and the shift into x2 and y2 needs no flush of its own.
+struct EqSection
+{
+    Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+    static EqSection of(const CDSP& dsp, int s) noexcept
+    {
+        const auto pair = [s](const double(&perChannel)[2][CDSP::kEqSections]) {
+            return Lanes { perChannel[0][s], perChannel[1][s] };
+        };
+        return { pair(dsp.eqB0), pair(dsp.eqB1), pair(dsp.eqB2), pair(dsp.eqA1), pair(dsp.eqA2),
+                 pair(dsp.eqX1), pair(dsp.eqX2), pair(dsp.eqY1), pair(dsp.eqY2) };
+    }
+
+    void storeInto(CDSP& dsp, int s) const noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            dsp.eqX1[c][s] = x1[c];
+            dsp.eqX2[c][s] = x2[c];
+            dsp.eqY1[c][s] = y1[c];
+            dsp.eqY2[c][s] = y2[c];
+        }
+    }
+
+    Lanes process(Lanes x) noexcept
+    {
+        Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + both(static_cast<double>(1e-20f));
+        y = flushLanes(y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Drive, clip at 1/g and a soft curve, framed by the EQ: a higher level raises the gain of small signals
+// and lowers the ceiling at the same time. At level 0 the stage is the identity and the EQ rests. It runs
+// in three steps, each of which the pipelined loop gives a different sample.
+class Waveshaper
+{
+public:
+    explicit Waveshaper(const CDSP& dsp) noexcept
+        : preCut(EqSection::of(dsp, 0)), postCut(EqSection::of(dsp, 1)), postBoost(EqSection::of(dsp, 2))
+    {
+    }
+
+    void storeInto(CDSP& dsp) const noexcept
+    {
+        preCut.storeInto(dsp, 0);
+        postCut.storeInto(dsp, 1);
+        postBoost.storeInto(dsp, 2);
+    }
+
+    // Step 1: the cut before the shaper.
+    Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? preCut.process(flushLanes(x)) : x; }
+
+    // Step 2: drive, clip, curve and the boost after the shaper.
+    Lanes shapeAndBoost(Lanes p, double level) noexcept
+    {
+        if (level != shapedLevel)
+        {
+            shapedLevel = level;
+            gain = both(15.0 * level + 1.0);
+            ceiling = 1.0 / gain[0];
+            negativeCeiling = -1.0 / gain[0];
+        }
+        Lanes y = gain * p;
+        y = select(greater(magnitude(y), both(ceiling)),
+                   select(greater(y, both(0.0)), both(ceiling), both(negativeCeiling)), y);
+        const Lanes s = (both(1.0) - both(0.5) * magnitude(y)) * (both(2.0) * y);
+        return level != 0.0 ? postBoost.process(flushLanes(s)) : s;
+    }
+
+    // Step 3: the cut after the boost, mixed with the dry input.
+    Lanes cutAfterAndMix(Lanes q, Lanes x, double level) noexcept
+    {
+        const Lanes w = level != 0.0 ? postCut.process(q) : q;
+        return both(level) * w + both(1.0 - level) * x;
+    }
+
+private:
+    EqSection preCut, postCut, postBoost;
+    // The drive constants of the level last seen.
+    double shapedLevel = std::numeric_limits<double>::quiet_NaN();
+    Lanes gain {};
+    double ceiling = 0.0, negativeCeiling = 0.0;
+};
+
+// One knob: a resonant low-pass below the neutral middle, a resonant high-pass above it. The links let
+// the knob raise the echo level as it moves away from the middle. The filter level glides with a 6 ms
+// time constant (also while the filter is off), the echo level with 2 ms.
+class ResonantFilter
+{
+public:
+    explicit ResonantFilter(const CDSP& dsp) noexcept
+        : highPass { loadLanes(dsp.highPassState1), loadLanes(dsp.highPassState2) },
+          lowPass { loadLanes(dsp.lowPassState1), loadLanes(dsp.lowPassState2) },
+          offset(both(dsp.filterDenormalOffset)), filterKeep(dsp.filterSmoothing),
+          filterTake(1.0 - dsp.filterSmoothing), delayKeep(dsp.delaySmoothing), delayTake(1.0 - dsp.delaySmoothing),
+          smoothedFilter(dsp.filterLevelSmoothed), smoothedDelay(dsp.delayLevelSmoothed)
+    {
+    }
+
+    void storeInto(CDSP& dsp) const noexcept
+    {
+        dsp.filterLevelSmoothed = smoothedFilter;
+        dsp.delayLevelSmoothed = smoothedDelay;
+        storeLanes(highPass.state1, dsp.highPassState1);
+        storeLanes(highPass.state2, dsp.highPassState2);
+        storeLanes(lowPass.state1, dsp.lowPassState1);
+        storeLanes(lowPass.state2, dsp.lowPassState2);
+    }
+
+    // Filters x in place and returns the smoothed echo level. The coefficients come from the engine,
+    // which works them out again only when the smoothed level has moved.
+    double process(Lanes& x, const ChainControls& control, CDSP& dsp, double sampleRate) noexcept
+    {
+        smoothedFilter = filterKeep * smoothedFilter + filterTake * control.filterLevel;
+
+        double delayTarget = control.delayLevel;
+        if (control.filterOn)
+        {
+            const bool isHighPass = smoothedFilter > 0.51;
+            if (isHighPass || smoothedFilter < 0.49)
+            {
+                if (smoothedFilter != dsp.filterMemoLevel || sampleRate != dsp.filterMemoRate)
+                    dsp.updateFilterCoefficients(smoothedFilter, sampleRate);
+                const Lanes f = both(dsp.filterMemoF), feedback = both(dsp.filterMemoFeedback);
+                if (isHighPass)
+                {
+                    if (control.highPassLink)
+                        delayTarget = dsp.filterMemoT;
+                    x = x - highPass.integrate(x, f, feedback, offset);
+                }
+                else
+                {
+                    if (control.lowPassLink)
+                        delayTarget = 1.0 - dsp.filterMemoT;
+                    x = lowPass.integrate(x, f, feedback, offset);
+                }
+            }
+            else if (control.highPassLink || control.lowPassLink)
+                delayTarget = 0.0;
+        }
+
+        smoothedDelay = delayKeep * smoothedDelay + delayTake * delayTarget;
+        return smoothedDelay;
+    }
+
+private:
+    // The two integrators of one filter kind.
+    struct Integrators
+    {
+        Lanes state1, state2;
+
+        Lanes integrate(Lanes in, Lanes f, Lanes feedback, Lanes offset) noexcept
+        {
+            state1 = state1 + f * ((in - state1) + feedback * (state1 - state2)) + offset;
+            state2 = state2 + f * (state1 - state2);
+            return state2;
+        }
+    };
+
+    Integrators highPass, lowPass;
+    Lanes offset;
+    double filterKeep, filterTake, delayKeep, delayTake;
+    double smoothedFilter, smoothedDelay;
+};
+
+// The two 100 Hz high-pass sections of the delay send: sections 0 and 1 are the left send, 2 and 3 the
+// right one.
+class SendHighPass
+{
+public:
+    explicit SendHighPass(const CDSP& dsp) noexcept : first(of(dsp, 0)), second(of(dsp, 1)) {}
+
+    void storeInto(CDSP& dsp) const noexcept
+    {
+        first.storeInto(dsp, 0);
+        second.storeInto(dsp, 1);
+    }
+
+    Lanes processFirst(Lanes x) noexcept { return first.process(flushLanes(x)); }
+    Lanes processSecond(Lanes x) noexcept { return second.process(x); }
+
+private:
+    struct Section
+    {
+        Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+        void storeInto(CDSP& dsp, int s) const noexcept
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                dsp.hpX1[s + 2 * c] = x1[c];
+                dsp.hpX2[s + 2 * c] = x2[c];
+                dsp.hpY1[s + 2 * c] = y1[c];
+                dsp.hpY2[s + 2 * c] = y2[c];
+            }
+        }
+
+        Lanes process(Lanes x) noexcept
+        {
+            Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            y = flushLanes(y);
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    static Section of(const CDSP& dsp, int s) noexcept
+    {
+        const auto pair = [s](const double(&sections)[4]) { return Lanes { sections[s], sections[s + 2] }; };
+        return { pair(dsp.hpB0), pair(dsp.hpB1), pair(dsp.hpB2), pair(dsp.hpA1), pair(dsp.hpA2),
+                 pair(dsp.hpX1), pair(dsp.hpX2), pair(dsp.hpY1), pair(dsp.hpY2) };
+    }
+
+    Section first, second;
+};
+} // namespace korvo::stages
