@@ -159,7 +159,7 @@ private:
 
     // The chain runs in short chunks, one stage at a time over the whole chunk, so that each stage's
     // state stays in registers and the processor overlaps the samples of a stage.
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = 128;
     struct ChunkRun
     {
         double sampleRate;
@@ -182,8 +182,8 @@ private:
                      double sampleRate, bool mono) noexcept;
 
     bool lengthSteady(int channel, int length) const noexcept;
-    void delayChannelSteady(int channel, const korvo::Lanes* sent, const double* feedback, korvo::Lanes* echo,
-                            const ChainControls* controls, int count, int length, const ChunkRun& run) noexcept;
+    void delayChannelsSteady(const korvo::Lanes* sent, const double* feedback, korvo::Lanes* echo,
+                             const ChainControls* controls, int count, const ChunkRun& run) noexcept;
     void delayStep(double input, double* output, int length, double feedback, int channel, int blockLength, double step,
                    bool reverse) noexcept;
     Pair bitCrush(Pair x, double level, double sampleRate, bool rateChanged) noexcept;

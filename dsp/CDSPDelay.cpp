@@ -24,8 +24,7 @@ void CDSP::delayPass(const Lanes* sent, const double* echoLevel, Lanes* echo, co
     {
         if (run.endsBlock)
             markBlockEnd();
-        delayChannelSteady(0, sent, feedback, echo, controls, count, run.leftLength, run);
-        delayChannelSteady(1, sent, feedback, echo, controls, count, run.rightLength, run);
+        delayChannelsSteady(sent, feedback, echo, controls, count, run);
         return;
     }
 
@@ -46,66 +45,90 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
     return lengthChanging[channel] == 0 && lastLength[channel] == static_cast<double>(length);
 }
 
-// delayStep for a channel whose length stays as it is for the whole chunk, with the state in locals:
-// the same operations in the same order, without the cross-fade.
-KORVO_WIDEST_SIMD void CDSP::delayChannelSteady(int c, const Lanes* sent, const double* feedback, Lanes* echo,
-                                                const ChainControls* controls, int count, int length,
-                                                const ChunkRun& run) noexcept
+// delayStep for both channels while neither length changes: the same operations in the same order,
+// without the cross-fade, with each channel's state in locals. The channels run side by side in one loop
+// so that the processor overlaps their work.
+KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double* feedback, Lanes* echo,
+                                                 const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
-    double* const buffer = delayBuffer[c].get();
+    struct Tap
+    {
+        double* buffer;
+        int length, tap, fadeOutAfter;
+        bool fadesOut;
+        int w, r, start;
+        double fadeIn, fadeOut, forward, backward;
+    };
     const int blockLength = run.blockLength;
     const double step = run.step;
-    tapLength[c][currentSlot[c]] = length;
-    const int tap = tapLength[c][previousSlot[c]];
-    const bool fadesOut = length >= blockLength;
-    const int fadeOutAfter = length - blockLength;
-
-    int w = writeIndex[c];
-    int r = reverseCount[c];
-    int start = reverseStart[c];
-    double fadeIn = reverseFadeIn[c];
-    double fadeOut = reverseFadeOut[c];
-    double forward = forwardOut[c];
-    double backward = reverseOut[c];
-
-    for (int i = 0; i < count; ++i)
+    const auto load = [&](int c, int length)
     {
-        buffer[w] = sent[i][c] + feedback[i] * forward;
+        tapLength[c][currentSlot[c]] = length;
+        return Tap { delayBuffer[c].get(),
+                     length,
+                     tapLength[c][previousSlot[c]],
+                     length - blockLength,
+                     length >= blockLength,
+                     writeIndex[c],
+                     reverseCount[c],
+                     reverseStart[c],
+                     reverseFadeIn[c],
+                     reverseFadeOut[c],
+                     forwardOut[c],
+                     reverseOut[c] };
+    };
+    const auto store = [&](int c, const Tap& t)
+    {
+        writeIndex[c] = t.w;
+        reverseCount[c] = t.r;
+        reverseStart[c] = t.start;
+        reverseFadeIn[c] = t.fadeIn;
+        reverseFadeOut[c] = t.fadeOut;
+        forwardOut[c] = t.forward;
+        reverseOut[c] = t.backward;
+        if (run.endsBlock)
+            lastLength[c] = t.length;
+    };
+    const auto advance = [&](Tap& t, double input, double fb, bool reverse)
+    {
+        t.buffer[t.w] = input + fb * t.forward;
 
         double fadeInGain;
-        if (r < blockLength)
+        if (t.r < blockLength)
         {
-            fadeIn += step;
-            fadeInGain = fadeIn;
+            t.fadeIn += step;
+            fadeInGain = t.fadeIn;
         }
         else
         {
-            fadeIn = 1.0;
+            t.fadeIn = 1.0;
             fadeInGain = 1.0;
         }
-        if (fadesOut && r > fadeOutAfter)
-            fadeOut += step;
+        if (t.fadesOut && t.r > t.fadeOutAfter)
+            t.fadeOut += step;
 
-        forward = buffer[wrap(w - tap)];
-        backward = (1.0 - fadeOut) * buffer[wrap(start - r)] * fadeInGain;
-        echo[i][c] = controls[i].reverse ? backward : forward;
+        t.forward = t.buffer[wrap(t.w - t.tap)];
+        t.backward = (1.0 - t.fadeOut) * t.buffer[wrap(t.start - t.r)] * fadeInGain;
+        const double out = reverse ? t.backward : t.forward;
 
-        if (++w == bufferLength)
-            w = 0;
-        if (++r >= length)
+        if (++t.w == bufferLength)
+            t.w = 0;
+        if (++t.r >= t.length)
         {
-            r = 1;
-            start = w;
+            t.r = 1;
+            t.start = t.w;
         }
-    }
+        return out;
+    };
 
-    writeIndex[c] = w;
-    reverseCount[c] = r;
-    reverseStart[c] = start;
-    reverseFadeIn[c] = fadeIn;
-    reverseFadeOut[c] = fadeOut;
-    forwardOut[c] = forward;
-    reverseOut[c] = backward;
-    if (run.endsBlock)
-        lastLength[c] = length;
+    Tap left = load(0, run.leftLength), right = load(1, run.rightLength);
+    for (int i = 0; i < count; ++i)
+    {
+        const bool reverse = controls[i].reverse;
+        const double l = advance(left, sent[i][0], feedback[i], reverse);
+        const double r = advance(right, sent[i][1], feedback[i], reverse);
+        echo[i] = Lanes { l, r };
+    }
+    store(0, left);
+    store(1, right);
 }

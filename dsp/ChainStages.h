@@ -26,15 +26,17 @@ struct EqSection
                  pair(dsp.eqX1), pair(dsp.eqX2), pair(dsp.eqY1), pair(dsp.eqY2) };
     }
 
+    // Lanes are read with constant indices only: an index that varies would keep the section in memory.
     void storeInto(CDSP& dsp, int s) const noexcept
     {
-        for (int c = 0; c < 2; ++c)
-        {
-            dsp.eqX1[c][s] = x1[c];
-            dsp.eqX2[c][s] = x2[c];
-            dsp.eqY1[c][s] = y1[c];
-            dsp.eqY2[c][s] = y2[c];
-        }
+        dsp.eqX1[0][s] = x1[0];
+        dsp.eqX1[1][s] = x1[1];
+        dsp.eqX2[0][s] = x2[0];
+        dsp.eqX2[1][s] = x2[1];
+        dsp.eqY1[0][s] = y1[0];
+        dsp.eqY1[1][s] = y1[1];
+        dsp.eqY2[0][s] = y2[0];
+        dsp.eqY2[1][s] = y2[1];
     }
 
     Lanes process(Lanes x) noexcept
@@ -206,13 +208,14 @@ private:
 
         void storeInto(CDSP& dsp, int s) const noexcept
         {
-            for (int c = 0; c < 2; ++c)
-            {
-                dsp.hpX1[s + 2 * c] = x1[c];
-                dsp.hpX2[s + 2 * c] = x2[c];
-                dsp.hpY1[s + 2 * c] = y1[c];
-                dsp.hpY2[s + 2 * c] = y2[c];
-            }
+            dsp.hpX1[s] = x1[0];
+            dsp.hpX1[s + 2] = x1[1];
+            dsp.hpX2[s] = x2[0];
+            dsp.hpX2[s + 2] = x2[1];
+            dsp.hpY1[s] = y1[0];
+            dsp.hpY1[s + 2] = y1[1];
+            dsp.hpY2[s] = y2[0];
+            dsp.hpY2[s + 2] = y2[1];
         }
 
         Lanes process(Lanes x) noexcept
