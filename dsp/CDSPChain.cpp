@@ -107,7 +107,7 @@ KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo
                                        const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
     korvo::stages::Waveshaper shaper(*this);
-    korvo::stages::ResonantFilter filter(*this);
+    korvo::stages::ResonantFilter filter(*this, run.sampleRate);
     korvo::stages::SendHighPass send(*this);
     korvo::Lanes cut[kChunk], boosted[kChunk], firstSend[kChunk];
 
@@ -134,7 +134,7 @@ KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo
                 x[j] = shaper.cutAfterAndMix(boosted[j], x[j], level);
         }
         if (int j = i - 3; due(j))
-            echoLevel[j] = filter.process(x[j], controls[j], *this, run.sampleRate);
+            echoLevel[j] = filter.process(x[j], controls[j], *this);
         if (int j = i - 4; due(j))
             firstSend[j] = send.processFirst(x[j]);
         if (int j = i - 5; due(j))

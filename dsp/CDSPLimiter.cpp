@@ -21,11 +21,6 @@ double reductionAbove(double y) noexcept
     const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
     return level - target;
 }
-
-double gainFor(double envelope) noexcept
-{
-    return std::exp((envelope / -20.0) * 2.302585092994046);
-}
 } // namespace
 
 // Dry plus echo, then -1 dBFS with a 100:1 ratio, peak hold with a 500 ms release and 1 ms smoothing. The
@@ -34,15 +29,6 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
                                          const ChainControls* controls, double* outLeft, double* outRight,
                                          double* meter, int count, double sampleRate, bool mono) noexcept
 {
-    double mixLeft[kChunk], mixRight[kChunk];
-    for (int i = 0; i < count; ++i)
-    {
-        const double on = controls[i].delayOn ? 1.0 : 0.0;
-        const korvo::Lanes mixed = korvo::flushLanes(x[i] + echo[i] * korvo::both(echoLevel[i]) * korvo::both(on));
-        mixLeft[i] = mixed[0];
-        mixRight[i] = mixed[1];
-    }
-
     if (sampleRate != limiterRate)
     {
         limiterRate = sampleRate;
@@ -51,6 +37,13 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     }
     const double attack = limiterAttack, attackTake = 1.0 - limiterAttack;
     const double release = limiterRelease, releaseTake = 1.0 - limiterRelease;
+
+    // The mix arrives flushed at the limiter.
+    const auto mixAt = [&](int i)
+    {
+        const double on = controls[i].delayOn ? 1.0 : 0.0;
+        return korvo::flushLanes(x[i] + echo[i] * korvo::both(echoLevel[i]) * korvo::both(on));
+    };
     const auto reductionOf = [](double y) { return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionAbove(y); };
     // The peak and the smoothed envelope are only ever stored flushed, so reading them needs no flush.
     const auto follow = [&](double r, double& peak, double& smoothed)
@@ -61,54 +54,62 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         peak = korvo::flush(held);
         return envelope;
     };
+    // exp(-0) is exactly 1: a limiter at rest costs no exp.
+    const auto gainFor = [](double envelope)
+    { return envelope == 0.0 ? 1.0 : std::exp((envelope / -20.0) * 2.302585092994046); };
 
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
     double smoothedLeft = limiterSmoothed[0], smoothedRight = limiterSmoothed[1];
     double meterValue = outputMeter;
-
-    for (int i = 0; i < count; ++i)
+    const auto emit = [&](int i, double left, double right)
     {
-        const double yLeft = mixLeft[i];
-        double out = 0.0;
-        if (mono)
-        {
-            const double envelope = follow(reductionOf(yLeft), peakLeft, smoothedLeft);
-            // exp(-0) is exactly 1: a limiter at rest costs no exp.
-            out = envelope == 0.0 ? yLeft : yLeft * gainFor(envelope);
-            outLeft[i] = out;
-            meterValue = (out + 0.0) * 0.5;
-        }
-        else
-        {
-            const double yRight = mixRight[i];
-            const double r = std::max(reductionOf(yLeft), reductionOf(yRight));
-            // Both channels follow the same reduction; their states differ only for a while after a mono
-            // stretch, and otherwise one update serves both.
-            const bool sameState = peakLeft == peakRight && smoothedLeft == smoothedRight;
-            const double envelopeLeft = follow(r, peakLeft, smoothedLeft);
-            double envelopeRight = envelopeLeft;
-            if (sameState)
-            {
-                peakRight = peakLeft;
-                smoothedRight = smoothedLeft;
-            }
-            else
-                envelopeRight = follow(r, peakRight, smoothedRight);
-            // The channels' envelopes are equal except after a mono stretch; one exp then serves both.
-            const double gainLeft = envelopeLeft == 0.0 ? 1.0 : gainFor(envelopeLeft);
-            const double gainRight = envelopeRight == envelopeLeft ? gainLeft : gainFor(envelopeRight);
-            out = yLeft * gainLeft;
-            const double outRightValue = yRight * gainRight;
-            outLeft[i] = out;
-            outRight[i] = outRightValue;
-            meterValue = (out + outRightValue) * 0.5;
-        }
+        outLeft[i] = left;
+        if (!mono)
+            outRight[i] = right;
+        meterValue = (left + right) * 0.5;
         if (meter != nullptr)
             meter[i] = meterValue;
+    };
+
+    int i = 0;
+    if (mono)
+    {
+        for (; i < count; ++i)
+        {
+            const double y = mixAt(i)[0];
+            emit(i, y * gainFor(follow(reductionOf(y), peakLeft, smoothedLeft)), 0.0);
+        }
+        peakRight = smoothedRight = 0.0;
+    }
+    else
+    {
+        // After a mono stretch the two channels' states differ until they meet; from then on they take the
+        // same steps, and one update and one exp serve both.
+        const auto linked = [&] { return peakLeft == peakRight && smoothedLeft == smoothedRight; };
+        for (; i < count && !linked(); ++i)
+        {
+            const korvo::Lanes y = mixAt(i);
+            const double r = std::max(reductionOf(y[0]), reductionOf(y[1]));
+            const double envelopeLeft = follow(r, peakLeft, smoothedLeft);
+            const double envelopeRight = follow(r, peakRight, smoothedRight);
+            const double gainLeft = gainFor(envelopeLeft);
+            const double gainRight = envelopeRight == envelopeLeft ? gainLeft : gainFor(envelopeRight);
+            emit(i, y[0] * gainLeft, y[1] * gainRight);
+        }
+        if (linked())
+        {
+            for (; i < count; ++i)
+            {
+                const korvo::Lanes y = mixAt(i);
+                const double r = std::max(reductionOf(y[0]), reductionOf(y[1]));
+                const korvo::Lanes out = y * korvo::both(gainFor(follow(r, peakLeft, smoothedLeft)));
+                emit(i, out[0], out[1]);
+            }
+            peakRight = peakLeft;
+            smoothedRight = smoothedLeft;
+        }
     }
 
-    if (mono)
-        peakRight = smoothedRight = 0.0;
     limiterPeak[0] = peakLeft;
     limiterPeak[1] = peakRight;
     limiterSmoothed[0] = smoothedLeft;

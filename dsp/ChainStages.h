@@ -72,19 +72,20 @@ public:
     // Step 1: the cut before the shaper.
     Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? preCut.process(flushLanes(x)) : x; }
 
-    // Step 2: drive, clip, curve and the boost after the shaper.
+    // Step 2: drive, clip, curve and the boost after the shaper. The clip keeps |g p| <= 1/g: above it the
+    // sample becomes +1/g or -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN:
+    // p is finite and g at most 16).
     Lanes shapeAndBoost(Lanes p, double level) noexcept
     {
         if (level != shapedLevel)
         {
             shapedLevel = level;
-            gain = both(15.0 * level + 1.0);
-            ceiling = 1.0 / gain[0];
-            negativeCeiling = -1.0 / gain[0];
+            const double g = 15.0 * level + 1.0;
+            gain = both(g);
+            ceiling = both(1.0 / g);
+            negativeCeiling = both(-1.0 / g);
         }
-        Lanes y = gain * p;
-        y = select(greater(magnitude(y), both(ceiling)),
-                   select(greater(y, both(0.0)), both(ceiling), both(negativeCeiling)), y);
+        const Lanes y = greaterOf(lesserOf(gain * p, ceiling), negativeCeiling);
         const Lanes s = (both(1.0) - both(0.5) * magnitude(y)) * (both(2.0) * y);
         return level != 0.0 ? postBoost.process(flushLanes(s)) : s;
     }
@@ -100,8 +101,7 @@ private:
     EqSection preCut, postCut, postBoost;
     // The drive constants of the level last seen.
     double shapedLevel = std::numeric_limits<double>::quiet_NaN();
-    Lanes gain {};
-    double ceiling = 0.0, negativeCeiling = 0.0;
+    Lanes gain {}, ceiling {}, negativeCeiling {};
 };
 
 // One knob: a resonant low-pass below the neutral middle, a resonant high-pass above it. The links let
@@ -110,13 +110,17 @@ private:
 class ResonantFilter
 {
 public:
-    explicit ResonantFilter(const CDSP& dsp) noexcept
-        : highPass { loadLanes(dsp.highPassState1), loadLanes(dsp.highPassState2) },
+    ResonantFilter(const CDSP& dsp, double rate) noexcept
+        : sampleRate(rate), highPass { loadLanes(dsp.highPassState1), loadLanes(dsp.highPassState2) },
           lowPass { loadLanes(dsp.lowPassState1), loadLanes(dsp.lowPassState2) },
           offset(both(dsp.filterDenormalOffset)), filterKeep(dsp.filterSmoothing),
           filterTake(1.0 - dsp.filterSmoothing), delayKeep(dsp.delaySmoothing), delayTake(1.0 - dsp.delaySmoothing),
           smoothedFilter(dsp.filterLevelSmoothed), smoothedDelay(dsp.delayLevelSmoothed)
     {
+        takeCoefficients(dsp);
+        // Coefficients worked out at another rate do not count.
+        if (dsp.filterMemoRate != sampleRate)
+            memoLevel = std::numeric_limits<double>::quiet_NaN();
     }
 
     void storeInto(CDSP& dsp) const noexcept
@@ -131,7 +135,7 @@ public:
 
     // Filters x in place and returns the smoothed echo level. The coefficients come from the engine,
     // which works them out again only when the smoothed level has moved.
-    double process(Lanes& x, const ChainControls& control, CDSP& dsp, double sampleRate) noexcept
+    double process(Lanes& x, const ChainControls& control, CDSP& dsp) noexcept
     {
         smoothedFilter = filterKeep * smoothedFilter + filterTake * control.filterLevel;
 
@@ -141,19 +145,21 @@ public:
             const bool isHighPass = smoothedFilter > 0.51;
             if (isHighPass || smoothedFilter < 0.49)
             {
-                if (smoothedFilter != dsp.filterMemoLevel || sampleRate != dsp.filterMemoRate)
+                if (smoothedFilter != memoLevel)
+                {
                     dsp.updateFilterCoefficients(smoothedFilter, sampleRate);
-                const Lanes f = both(dsp.filterMemoF), feedback = both(dsp.filterMemoFeedback);
+                    takeCoefficients(dsp);
+                }
                 if (isHighPass)
                 {
                     if (control.highPassLink)
-                        delayTarget = dsp.filterMemoT;
+                        delayTarget = t;
                     x = x - highPass.integrate(x, f, feedback, offset);
                 }
                 else
                 {
                     if (control.lowPassLink)
-                        delayTarget = 1.0 - dsp.filterMemoT;
+                        delayTarget = 1.0 - t;
                     x = lowPass.integrate(x, f, feedback, offset);
                 }
             }
@@ -179,7 +185,19 @@ private:
         }
     };
 
+    void takeCoefficients(const CDSP& dsp) noexcept
+    {
+        memoLevel = dsp.filterMemoLevel;
+        t = dsp.filterMemoT;
+        f = both(dsp.filterMemoF);
+        feedback = both(dsp.filterMemoFeedback);
+    }
+
+    const double sampleRate;
     Integrators highPass, lowPass;
+    // The engine's coefficients for the smoothed level memoLevel.
+    double memoLevel = 0.0, t = 0.0;
+    Lanes f {}, feedback {};
     Lanes offset;
     double filterKeep, filterTake, delayKeep, delayTake;
     double smoothedFilter, smoothedDelay;

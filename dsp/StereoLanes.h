@@ -56,6 +56,17 @@ inline Lanes magnitude(Lanes v) noexcept
 {
     return _mm_andnot_pd(both(-0.0), v);
 }
+
+// a < b ? a : b on each lane, and a > b ? a : b.
+inline Lanes lesserOf(Lanes a, Lanes b) noexcept
+{
+    return _mm_min_pd(a, b);
+}
+
+inline Lanes greaterOf(Lanes a, Lanes b) noexcept
+{
+    return _mm_max_pd(a, b);
+}
 #else
 using LaneMask = decltype(Lanes {} < Lanes {});
 
@@ -88,6 +99,16 @@ inline Lanes select(LaneMask condition, Lanes ifTrue, Lanes ifFalse) noexcept
 inline Lanes magnitude(Lanes v) noexcept
 {
     return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & ~reinterpret_cast<LaneMask>(both(-0.0)));
+}
+
+inline Lanes lesserOf(Lanes a, Lanes b) noexcept
+{
+    return select(a < b, a, b);
+}
+
+inline Lanes greaterOf(Lanes a, Lanes b) noexcept
+{
+    return select(a > b, a, b);
 }
 #endif
 
