@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 // Both channels run through the same stages with the same coefficients, so the chain keeps left and
 // right in the two lanes of one register (see StereoLanes.h); only the delay line, whose channels have
@@ -112,11 +113,14 @@ KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo
     korvo::Lanes cut[kChunk], boosted[kChunk], firstSend[kChunk];
 
     const auto shaping = [controls](int j) { return controls[j].distortionOn && !controls[j].distortionMode; };
-    const auto due = [count](int j) { return static_cast<unsigned>(j) < static_cast<unsigned>(count); };
 
+    // One turn of the pipeline. Turns at the start and the end of the chunk check which stages have a
+    // sample; in the turns between, every stage has one.
     constexpr int kStages = 6;
-    for (int i = 0; i < count + kStages - 1; ++i)
+    const auto turn = [&](int i, auto checked) __attribute__((always_inline))
     {
+        const auto due = [count](int j)
+        { return !decltype(checked)::value || static_cast<unsigned>(j) < static_cast<unsigned>(count); };
         if (int j = i; due(j) && shaping(j))
             cut[j] = shaper.cutBefore(x[j], controls[j].distortionLevel);
         if (int j = i - 1; due(j) && shaping(j))
@@ -139,7 +143,15 @@ KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo
             firstSend[j] = send.processFirst(x[j]);
         if (int j = i - 5; due(j))
             sent[j] = send.processSecond(firstSend[j]);
-    }
+    };
+
+    int i = 0;
+    for (; i < std::min(count, kStages - 1); ++i)
+        turn(i, std::true_type {});
+    for (; i < count; ++i)
+        turn(i, std::false_type {});
+    for (; i < count + kStages - 1; ++i)
+        turn(i, std::true_type {});
 
     shaper.storeInto(*this);
     filter.storeInto(*this);

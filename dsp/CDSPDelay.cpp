@@ -89,7 +89,9 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         if (run.endsBlock)
             lastLength[c] = t.length;
     };
-    const auto advance = [&](Tap& t, double input, double fb, bool reverse)
+    // The reversed tap is read only when it is heard, and on the chunk's last sample, which leaves its
+    // value in the engine; every call works it out afresh before using it.
+    const auto advance = [&](Tap& t, double input, double fb, bool reverse, bool last)
     {
         t.buffer[t.w] = input + fb * t.forward;
 
@@ -108,7 +110,8 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
             t.fadeOut += step;
 
         t.forward = t.buffer[wrap(t.w - t.tap)];
-        t.backward = (1.0 - t.fadeOut) * t.buffer[wrap(t.start - t.r)] * fadeInGain;
+        if (reverse || last)
+            t.backward = (1.0 - t.fadeOut) * t.buffer[wrap(t.start - t.r)] * fadeInGain;
         const double out = reverse ? t.backward : t.forward;
 
         if (++t.w == bufferLength)
@@ -125,8 +128,9 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
     for (int i = 0; i < count; ++i)
     {
         const bool reverse = controls[i].reverse;
-        const double l = advance(left, sent[i][0], feedback[i], reverse);
-        const double r = advance(right, sent[i][1], feedback[i], reverse);
+        const bool last = i == count - 1;
+        const double l = advance(left, sent[i][0], feedback[i], reverse, last);
+        const double r = advance(right, sent[i][1], feedback[i], reverse, last);
         echo[i] = Lanes { l, r };
     }
     store(0, left);

@@ -177,10 +177,10 @@ private:
     {
         Lanes state1, state2;
 
-        Lanes integrate(Lanes in, Lanes f, Lanes feedback, Lanes offset) noexcept
+        Lanes integrate(Lanes in, Lanes cutoff, Lanes resonance, Lanes denormalOffset) noexcept
         {
-            state1 = state1 + f * ((in - state1) + feedback * (state1 - state2)) + offset;
-            state2 = state2 + f * (state1 - state2);
+            state1 = state1 + cutoff * ((in - state1) + resonance * (state1 - state2)) + denormalOffset;
+            state2 = state2 + cutoff * (state1 - state2);
             return state2;
         }
     };
