@@ -93,20 +93,28 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
     }
 
     // Every switch and level is read afresh for each sample.
+    // The parameter pointers go into locals first: the switches are stored as bytes, which may alias
+    // anything, and would otherwise make the compiler fetch every pointer again for each sample.
     ChainControls* const controls = blockControls.data();
+    const juce::AudioParameterBool *const distortionOn = dbDistortionEnable, *const distortionMode = dbDistortionMode,
+                                          *const filterOn = dbFilterEnable, *const highPassLink = dbHPDelayLink,
+                                          *const lowPassLink = dbLPDelayLink, *const delayOn = dbDelayEnable,
+                                          *const reverse = dbDelayRev;
+    const juce::AudioParameterFloat *const distortionLevel = dbDistortion, *const filterLevel = dbFilter,
+                                           *const delayLevel = dbDelay;
     for (int i = 0; i < n; ++i)
     {
         ChainControls& c = controls[i];
-        c.distortionOn = dbDistortionEnable->get();
-        c.distortionMode = dbDistortionMode->get();
-        c.distortionLevel = static_cast<double>(dbDistortion->get());
-        c.filterOn = dbFilterEnable->get();
-        c.filterLevel = static_cast<double>(dbFilter->get());
-        c.highPassLink = dbHPDelayLink->get();
-        c.lowPassLink = dbLPDelayLink->get();
-        c.delayOn = dbDelayEnable->get();
-        c.delayLevel = static_cast<double>(dbDelay->get());
-        c.reverse = dbDelayRev->get();
+        c.distortionOn = distortionOn->get();
+        c.distortionMode = distortionMode->get();
+        c.distortionLevel = static_cast<double>(distortionLevel->get());
+        c.filterOn = filterOn->get();
+        c.filterLevel = static_cast<double>(filterLevel->get());
+        c.highPassLink = highPassLink->get();
+        c.lowPassLink = lowPassLink->get();
+        c.delayOn = delayOn->get();
+        c.delayLevel = static_cast<double>(delayLevel->get());
+        c.reverse = reverse->get();
     }
 
     CDSP& engine = *dsp;
