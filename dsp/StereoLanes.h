@@ -27,11 +27,6 @@ inline Lanes both(double value) noexcept
 // make the compiler split every select into scalar code.
 using LaneMask = Lanes;
 
-inline LaneMask greater(Lanes a, Lanes b) noexcept
-{
-    return _mm_cmpgt_pd(a, b);
-}
-
 inline LaneMask inRange(Lanes v, double low, double high) noexcept
 {
     return _mm_and_pd(_mm_cmpge_pd(v, both(low)), _mm_cmple_pd(v, both(high)));
@@ -45,11 +40,6 @@ inline LaneMask atMost(Lanes v, double high) noexcept
 inline Lanes keepWhere(LaneMask condition, Lanes v) noexcept
 {
     return _mm_and_pd(condition, v);
-}
-
-inline Lanes select(LaneMask condition, Lanes ifTrue, Lanes ifFalse) noexcept
-{
-    return _mm_or_pd(_mm_and_pd(condition, ifTrue), _mm_andnot_pd(condition, ifFalse));
 }
 
 inline Lanes magnitude(Lanes v) noexcept
@@ -69,11 +59,6 @@ inline Lanes greaterOf(Lanes a, Lanes b) noexcept
 }
 #else
 using LaneMask = decltype(Lanes {} < Lanes {});
-
-inline LaneMask greater(Lanes a, Lanes b) noexcept
-{
-    return a > b;
-}
 
 inline LaneMask inRange(Lanes v, double low, double high) noexcept
 {
