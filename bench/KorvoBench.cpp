@@ -140,30 +140,41 @@ void setUp(KorvoAudioProcessor& processor, Scenario scenario)
         processor.dbStop1_2->setValueNotifyingHost(1.0f);
 }
 
+// One block of the hot input per iteration, handed to process(buffer, blockNumber) as a stereo buffer.
+template <typename Sample, typename Process>
+void hotBlocks(benchmark::State& state, Process process)
+{
+    std::vector<Sample> left(kBlock), right(kBlock);
+    long block = 0;
+    for (auto _ : state)
+    {
+        hotInput().copyBlock(block, left.data(), right.data());
+        Sample* channels[2] = { left.data(), right.data() };
+        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
+        process(buffer, ++block);
+        benchmark::DoNotOptimize(left.data());
+    }
+    reportRealtime(state);
+}
+
 // The processor's processBlock, as a host calls it: stereo, 48 kHz, 512-sample blocks.
 template <typename Sample>
 void processorBlocks(benchmark::State& state, Scenario scenario)
 {
     KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
     setUp(processor, scenario);
-
-    std::vector<Sample> left(kBlock), right(kBlock);
     juce::MidiBuffer midi;
-    long block = 0;
-    for (auto _ : state)
-    {
-        hotInput().copyBlock(block++, left.data(), right.data());
-        if (scenario == Scenario::stopRunning && (block * kBlock) % static_cast<long>(kRate / 2) < kBlock)
-        {
-            // Keep a slow-down in progress: release and engage again twice a second.
-            processor.dbStop1_2->setValueNotifyingHost(processor.dbStop1_2->get() ? 0.0f : 1.0f);
-        }
-        Sample* channels[2] = { left.data(), right.data() };
-        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
-        processor.processBlock(buffer, midi);
-        benchmark::DoNotOptimize(left.data());
-    }
-    reportRealtime(state);
+    hotBlocks<Sample>(state,
+                      [&](juce::AudioBuffer<Sample>& buffer, long block)
+                      {
+                          if (scenario == Scenario::stopRunning &&
+                              (block * kBlock) % static_cast<long>(kRate / 2) < kBlock)
+                          {
+                              // Keep a slow-down in progress: release and engage again twice a second.
+                              processor.dbStop1_2->setValueNotifyingHost(processor.dbStop1_2->get() ? 0.0f : 1.0f);
+                          }
+                          processor.processBlock(buffer, midi);
+                      });
 }
 
 // The literal block processing, reading the same parameters.
@@ -174,18 +185,7 @@ void literalProcessorBlocks(benchmark::State& state, Scenario scenario)
     setUp(processor, scenario);
     korvo::reference::LiteralBlockProcessor literal(processor);
     literal.prepare(kRate, kBlock);
-
-    std::vector<Sample> left(kBlock), right(kBlock);
-    long block = 0;
-    for (auto _ : state)
-    {
-        hotInput().copyBlock(block++, left.data(), right.data());
-        Sample* channels[2] = { left.data(), right.data() };
-        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
-        literal.process(buffer);
-        benchmark::DoNotOptimize(left.data());
-    }
-    reportRealtime(state);
+    hotBlocks<Sample>(state, [&](juce::AudioBuffer<Sample>& buffer, long) { literal.process(buffer); });
 }
 
 // JUCE's dsp module doing the same work.
@@ -194,17 +194,7 @@ void juceChainBlocks(benchmark::State& state)
 {
     JuceDspChain<Sample> chain;
     chain.prepare(kRate, kBlock);
-    std::vector<Sample> left(kBlock), right(kBlock);
-    long block = 0;
-    for (auto _ : state)
-    {
-        hotInput().copyBlock(block++, left.data(), right.data());
-        Sample* channels[2] = { left.data(), right.data() };
-        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
-        chain.process(buffer);
-        benchmark::DoNotOptimize(left.data());
-    }
-    reportRealtime(state);
+    hotBlocks<Sample>(state, [&](juce::AudioBuffer<Sample>& buffer, long) { chain.process(buffer); });
 }
 
 // Each Korvo figure next to its literal counterpart, in the order the summary lists them.

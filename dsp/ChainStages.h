@@ -10,23 +10,41 @@
 
 namespace korvo::stages
 {
-// A distortion-EQ section: direct form I with a tiny constant added so that the recursion never decays
-// into denormals. Inputs and outputs are flushed, so x1 and y1 only ever hold values that flushing leaves
-// as they are, and the shift into x2 and y2 needs no flush of its own.
-struct EqSection
+// One biquad section on both channels, in direct form I. The distortion EQ adds a tiny constant so that
+// its recursion never decays into denormals. Inputs and outputs are flushed, so x1 and y1 only ever hold
+// values that flushing leaves as they are, and the shift into x2 and y2 needs no flush of its own.
+template <bool AddsDenormalGuard>
+struct BiquadLanes
 {
     Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
+    Lanes process(Lanes x) noexcept
+    {
+        Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        if constexpr (AddsDenormalGuard)
+            y = y + both(static_cast<double>(1e-20f));
+        y = flushLanes(y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// A distortion-EQ section s of the engine; lanes are read with constant indices only, because an index
+// that varies would keep the section in memory.
+struct EqSection : BiquadLanes<true>
+{
     static EqSection of(const CDSP& dsp, int s) noexcept
     {
         const auto pair = [s](const double(&perChannel)[2][CDSP::kEqSections]) {
             return Lanes { perChannel[0][s], perChannel[1][s] };
         };
-        return { pair(dsp.eqB0), pair(dsp.eqB1), pair(dsp.eqB2), pair(dsp.eqA1), pair(dsp.eqA2),
-                 pair(dsp.eqX1), pair(dsp.eqX2), pair(dsp.eqY1), pair(dsp.eqY2) };
+        return { { pair(dsp.eqB0), pair(dsp.eqB1), pair(dsp.eqB2), pair(dsp.eqA1), pair(dsp.eqA2), pair(dsp.eqX1),
+                   pair(dsp.eqX2), pair(dsp.eqY1), pair(dsp.eqY2) } };
     }
 
-    // Lanes are read with constant indices only: an index that varies would keep the section in memory.
     void storeInto(CDSP& dsp, int s) const noexcept
     {
         dsp.eqX1[0][s] = x1[0];
@@ -37,17 +55,6 @@ struct EqSection
         dsp.eqY1[1][s] = y1[1];
         dsp.eqY2[0][s] = y2[0];
         dsp.eqY2[1][s] = y2[1];
-    }
-
-    Lanes process(Lanes x) noexcept
-    {
-        Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + both(static_cast<double>(1e-20f));
-        y = flushLanes(y);
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
     }
 };
 
@@ -220,10 +227,8 @@ public:
     Lanes processSecond(Lanes x) noexcept { return second.process(x); }
 
 private:
-    struct Section
+    struct Section : BiquadLanes<false>
     {
-        Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
         void storeInto(CDSP& dsp, int s) const noexcept
         {
             dsp.hpX1[s] = x1[0];
@@ -235,24 +240,13 @@ private:
             dsp.hpY2[s] = y2[0];
             dsp.hpY2[s + 2] = y2[1];
         }
-
-        Lanes process(Lanes x) noexcept
-        {
-            Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            y = flushLanes(y);
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
     };
 
     static Section of(const CDSP& dsp, int s) noexcept
     {
         const auto pair = [s](const double(&sections)[4]) { return Lanes { sections[s], sections[s + 2] }; };
-        return { pair(dsp.hpB0), pair(dsp.hpB1), pair(dsp.hpB2), pair(dsp.hpA1), pair(dsp.hpA2),
-                 pair(dsp.hpX1), pair(dsp.hpX2), pair(dsp.hpY1), pair(dsp.hpY2) };
+        return { { pair(dsp.hpB0), pair(dsp.hpB1), pair(dsp.hpB2), pair(dsp.hpA1), pair(dsp.hpA2), pair(dsp.hpX1),
+                   pair(dsp.hpX2), pair(dsp.hpY1), pair(dsp.hpY2) } };
     }
 
     Section first, second;

@@ -61,10 +61,23 @@ struct Render
     std::vector<double> left, right, meter;
 };
 
-// The literal engine, one DoProcess call per sample as the processor first drove it.
-Render renderLiteral(const Script& script)
+// One block of a script, in the buffers a renderer processes in place.
+struct Block
 {
-    LiteralCDSP dsp;
+    BlockSettings settings;
+    std::vector<double> left, right; // in mono, right repeats left
+    std::vector<ChainControls> controls;
+    std::vector<double> meter;
+
+    int size() const { return static_cast<int>(left.size()); }
+};
+
+// Walks a script block by block with a fresh engine, prepared where a segment asks for it, and collects
+// what processBlock(engine, block) leaves in each block's buffers.
+template <typename Engine, typename ProcessBlock>
+Render render(const Script& script, ProcessBlock processBlock)
+{
+    Engine dsp;
     Render out;
     std::mt19937 random(7);
     int i = 0, blockIndex = 0;
@@ -76,89 +89,52 @@ Render renderLiteral(const Script& script)
         {
             const int n = std::min(segment.blockSizes[static_cast<size_t>(k) % segment.blockSizes.size()],
                                    segment.samples - done);
-            const BlockSettings b = script.block(blockIndex);
-            dsp.startBlock();
-            dsp.computeSendCoefficients(segment.sampleRate, !segment.mono);
-            dsp.computeEqCoefficients(segment.sampleRate);
+            Block block { script.block(blockIndex), {}, {}, {}, std::vector<double>(static_cast<size_t>(n)) };
+            block.settings.sampleRate = segment.sampleRate;
+            block.settings.mono = segment.mono;
             for (int s = 0; s < n; ++s, ++i)
             {
-                if (s == n - 1)
-                    dsp.markBlockEnd();
                 const Frame in = script.input(i);
-                const ChainControls c = script.controls(i, random);
-                double l = 0.0, r = 0.0;
-                dsp.DoProcess(in.left, segment.mono ? in.left : in.right, &l, &r, segment.sampleRate, c.distortionOn,
-                              c.distortionMode, c.distortionLevel, c.filterOn, c.filterLevel, c.highPassLink,
-                              c.lowPassLink, c.delayOn, c.delayLevel, b.leftSixteenths, b.rightSixteenths, c.reverse,
-                              b.tempo, n, segment.mono);
-                out.left.push_back(l);
-                out.right.push_back(r);
-                out.meter.push_back(dsp.outputMeter);
+                block.left.push_back(in.left);
+                block.right.push_back(segment.mono ? in.left : in.right);
+                block.controls.push_back(script.controls(i, random));
             }
+            processBlock(dsp, block);
+            out.left.insert(out.left.end(), block.left.begin(), block.left.end());
+            out.right.insert(out.right.end(), block.right.begin(), block.right.end());
+            out.meter.insert(out.meter.end(), block.meter.begin(), block.meter.end());
             done += n;
         }
     }
     return out;
 }
 
-// The optimised engine through processBlock (in place, the right channel aliasing the left in mono) or
-// through one DoProcess call per sample.
-Render renderEngine(const Script& script, bool blockwise)
+// One DoProcess call per sample, as the processor first drove the engine.
+const auto perSample = [](auto& dsp, Block& block)
 {
-    CDSP dsp;
-    Render out;
-    std::mt19937 random(7);
-    int i = 0, blockIndex = 0;
-    for (const Segment& segment : script.segments)
+    const BlockSettings& b = block.settings;
+    const int n = block.size();
+    dsp.startBlock();
+    dsp.computeSendCoefficients(b.sampleRate, !b.mono);
+    dsp.computeEqCoefficients(b.sampleRate);
+    for (size_t s = 0; s < block.left.size(); ++s)
     {
-        if (segment.prepare)
-            dsp.prepare(segment.sampleRate);
-        for (int done = 0, k = 0; done < segment.samples; ++k, ++blockIndex)
-        {
-            const int n = std::min(segment.blockSizes[static_cast<size_t>(k) % segment.blockSizes.size()],
-                                   segment.samples - done);
-            BlockSettings b = script.block(blockIndex);
-            b.sampleRate = segment.sampleRate;
-            b.mono = segment.mono;
-            std::vector<double> left, right, meter(static_cast<size_t>(n));
-            std::vector<ChainControls> controls;
-            for (int s = 0; s < n; ++s)
-            {
-                const Frame in = script.input(i + s);
-                left.push_back(in.left);
-                right.push_back(segment.mono ? 0.0 : in.right);
-                controls.push_back(script.controls(i + s, random));
-            }
-            if (blockwise)
-                dsp.processBlock(left.data(), segment.mono ? left.data() : right.data(), controls.data(), n, b,
-                                 meter.data());
-            else
-            {
-                dsp.startBlock();
-                dsp.computeSendCoefficients(b.sampleRate, !b.mono);
-                dsp.computeEqCoefficients(b.sampleRate);
-                for (size_t s = 0; s < controls.size(); ++s)
-                {
-                    if (static_cast<int>(s) == n - 1)
-                        dsp.markBlockEnd();
-                    const ChainControls& c = controls[s];
-                    const double inRight = segment.mono ? left[s] : right[s];
-                    dsp.DoProcess(left[s], inRight, &left[s], &right[s], b.sampleRate, c.distortionOn, c.distortionMode,
-                                  c.distortionLevel, c.filterOn, c.filterLevel, c.highPassLink, c.lowPassLink,
-                                  c.delayOn, c.delayLevel, b.leftSixteenths, b.rightSixteenths, c.reverse, b.tempo, n,
-                                  b.mono);
-                    meter[s] = dsp.outputMeter;
-                }
-            }
-            out.left.insert(out.left.end(), left.begin(), left.end());
-            out.right.insert(out.right.end(), right.begin(), right.end());
-            out.meter.insert(out.meter.end(), meter.begin(), meter.end());
-            i += n;
-            done += n;
-        }
+        if (static_cast<int>(s) == n - 1)
+            dsp.markBlockEnd();
+        const ChainControls& c = block.controls[s];
+        dsp.DoProcess(block.left[s], block.right[s], &block.left[s], &block.right[s], b.sampleRate, c.distortionOn,
+                      c.distortionMode, c.distortionLevel, c.filterOn, c.filterLevel, c.highPassLink, c.lowPassLink,
+                      c.delayOn, c.delayLevel, b.leftSixteenths, b.rightSixteenths, c.reverse, b.tempo, n, b.mono);
+        block.meter[s] = dsp.outputMeter;
     }
-    return out;
-}
+};
+
+// The engine's block processing, in place, with the right channel aliasing the left in mono.
+const auto wholeBlock = [](CDSP& dsp, Block& block)
+{
+    double* right = block.settings.mono ? block.left.data() : block.right.data();
+    dsp.processBlock(block.left.data(), right, block.controls.data(), block.size(), block.settings, block.meter.data());
+};
 
 void expectIdentical(const Render& expected, const Render& actual, const std::vector<Segment>& segments,
                      const std::string& how)
@@ -333,8 +309,8 @@ TEST(BitIdentity, EngineMatchesTheLiteralEngineBitForBit)
     for (const Script& script : scripts())
     {
         SCOPED_TRACE(script.name);
-        const Render literal = renderLiteral(script);
-        expectIdentical(literal, renderEngine(script, true), script.segments, "processBlock");
-        expectIdentical(literal, renderEngine(script, false), script.segments, "DoProcess");
+        const Render literal = render<LiteralCDSP>(script, perSample);
+        expectIdentical(literal, render<CDSP>(script, wholeBlock), script.segments, "processBlock");
+        expectIdentical(literal, render<CDSP>(script, perSample), script.segments, "DoProcess");
     }
 }
