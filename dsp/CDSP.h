@@ -157,8 +157,9 @@ private:
              const ChainControls* controls, int count, const BlockSettings& settings, int blockLength, bool endsBlock,
              double* meter) noexcept;
 
-    // The chain runs in short chunks, one stage at a time over the whole chunk, so that each stage's
-    // state stays in registers and the processor overlaps the samples of a stage.
+    // The chain runs in chunks of up to kChunk samples: first the stages in front of the delay line in one
+    // pipelined loop, then the delay line, then the limiter, each over the whole chunk, with their state
+    // in locals meanwhile.
     static constexpr int kChunk = 128;
     struct ChunkRun
     {
