@@ -21,6 +21,34 @@ double reductionAbove(double y) noexcept
     const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
     return level - target;
 }
+
+double reductionOf(double y) noexcept
+{
+    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionAbove(y);
+}
+
+// Above the knee at -1.05 dB (|y| = 0.88610) the reduction rises with the level. When both channels are
+// above 0.8865 (-1.047 dB) and one is louder by a factor of at least 1 + 2^-20, its log10 is larger by at
+// least 4e-7, far beyond log10's error of a few units in the last place, and every later step keeps
+// the order: the larger of the two reductions is the louder channel's, and the other's log10 is spared.
+// Channels closer than that take both.
+constexpr double kRisingFrom = 0.8865;
+constexpr double kClearlyLouder = 1.0 + 1.0 / 1048576.0;
+
+double sharedReduction(double left, double right) noexcept
+{
+    const double l = std::fabs(left), r = std::fabs(right);
+    if (l < kNoReductionBelow && r < kNoReductionBelow)
+        return 0.0;
+    if (l >= kRisingFrom && r >= kRisingFrom)
+    {
+        if (l >= r * kClearlyLouder)
+            return reductionAbove(left);
+        if (r >= l * kClearlyLouder)
+            return reductionAbove(right);
+    }
+    return std::max(reductionOf(left), reductionOf(right));
+}
 } // namespace
 
 // Dry plus echo, then -1 dBFS with a 100:1 ratio, peak hold with a 500 ms release and 1 ms smoothing. The
@@ -44,7 +72,6 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         const double on = controls[i].delayOn ? 1.0 : 0.0;
         return korvo::flushLanes(x[i] + echo[i] * korvo::both(echoLevel[i]) * korvo::both(on));
     };
-    const auto reductionOf = [](double y) { return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionAbove(y); };
     // The peak and the smoothed envelope are only ever stored flushed, so reading them needs no flush.
     const auto follow = [&](double r, double& peak, double& smoothed)
     {
@@ -89,7 +116,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         for (; i < count && !linked(); ++i)
         {
             const korvo::Lanes y = mixAt(i);
-            const double r = std::max(reductionOf(y[0]), reductionOf(y[1]));
+            const double r = sharedReduction(y[0], y[1]);
             const double envelopeLeft = follow(r, peakLeft, smoothedLeft);
             const double envelopeRight = follow(r, peakRight, smoothedRight);
             const double gainLeft = gainFor(envelopeLeft);
@@ -101,7 +128,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
             for (; i < count; ++i)
             {
                 const korvo::Lanes y = mixAt(i);
-                const double r = std::max(reductionOf(y[0]), reductionOf(y[1]));
+                const double r = sharedReduction(y[0], y[1]);
                 const korvo::Lanes out = y * korvo::both(gainFor(follow(r, peakLeft, smoothedLeft)));
                 emit(i, out[0], out[1]);
             }

@@ -171,6 +171,15 @@ Frame nearThreshold(int i)
     return { swing * std::sin(0.05 * t), swing * std::cos(0.043 * t) };
 }
 
+// Both channels above the knee and nearly alike: equal, closer than the limiter can tell apart by one
+// log10, or just far enough apart.
+Frame twinsNearThreshold(int i)
+{
+    static const double ratios[] = { 1.0, 1.0 + 1e-7, 1.0 - 1e-7, 1.0 + 1e-5, 1.0 - 1e-5, 1.0 + 2e-6 };
+    const double left = nearThreshold(i).left;
+    return { left, left * ratios[(i / 7) % 6] };
+}
+
 Frame hostile(int i)
 {
     switch (i % 997)
@@ -293,6 +302,11 @@ std::vector<Script> scripts()
         { "limiter alone around its threshold",
           { { 48000.0, false, true, 60000, kHostBlock }, { 48000.0, true, false, 20000, kOddBlocks } },
           nearThreshold,
+          limiterOnly,
+          steadyNotes },
+        { "limiter on nearly equal channels around its threshold",
+          { { 48000.0, false, true, 60000, kHostBlock } },
+          twinsNearThreshold,
           limiterOnly,
           steadyNotes },
         { "tempo so slow that the lengths reach the buffer's end",
