@@ -131,7 +131,7 @@ public:
 
     // A whole block in place: starts the block, sets up the per-block coefficients and runs every sample
     // with its own controls, exactly as the same DoProcess calls would. In a mono block `right` may be
-    // `left` and is never written. `meter`, when given, receives each sample's output meter value.
+    // `left` and is never written. `meter` receives each sample's output meter value.
     void processBlock(double* left, double* right, const ChainControls* controls, int n, const BlockSettings& settings,
                       double* meter) noexcept;
 
@@ -152,7 +152,7 @@ private:
     };
 
     // Runs samples [0, count) of a block the caller has started; with `endsBlock` the last of them
-    // closes the block. Writes the outputs (the right one only in stereo) and, when given, the meter.
+    // closes the block. Writes the outputs (the right one only in stereo) and the meter.
     void run(const double* inLeft, const double* inRight, double* outLeft, double* outRight,
              const ChainControls* controls, int count, const BlockSettings& settings, int blockLength, bool endsBlock,
              double* meter) noexcept;

@@ -32,7 +32,8 @@ void CDSP::DoProcess(double inLeft, double inRight, double* outLeft, double* out
     const BlockSettings settings { sampleRate, leftSixteenths, rightSixteenths, tempo, mono };
 
     double out[2] = { 0.0, 0.0 };
-    run(&inLeft, &inRight, &out[0], &out[1], &controls, 1, settings, blockLength, false, nullptr);
+    double meter = 0.0;
+    run(&inLeft, &inRight, &out[0], &out[1], &controls, 1, settings, blockLength, false, &meter);
     *outLeft = out[0];
     if (!mono)
         *outRight = out[1];
@@ -93,8 +94,8 @@ void CDSP::run(const double* inLeft, const double* inRight, double* outLeft, dou
 
         frontPass(x, echoLevel, sent, chunkControls, m, chunk);
         delayPass(sent, echoLevel, echo, chunkControls, m, chunk);
-        limiterPass(x, echo, echoLevel, chunkControls, outLeft + start, outRight + start,
-                    meter == nullptr ? nullptr : meter + start, m, sampleRate, settings.mono);
+        limiterPass(x, echo, echoLevel, chunkControls, outLeft + start, outRight + start, meter + start, m, sampleRate,
+                    settings.mono);
         chunk.rateChanged = false;
     }
 }

@@ -91,11 +91,9 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     const auto emit = [&](int i, double left, double right)
     {
         outLeft[i] = left;
-        if (!mono)
-            outRight[i] = right;
+        outRight[i] = right;
         meterValue = (left + right) * 0.5;
-        if (meter != nullptr)
-            meter[i] = meterValue;
+        meter[i] = meterValue;
     };
 
     int i = 0;
@@ -104,7 +102,10 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         for (; i < count; ++i)
         {
             const double y = mixAt(i)[0];
-            emit(i, y * gainFor(follow(reductionOf(y), peakLeft, smoothedLeft)), 0.0);
+            const double out = y * gainFor(follow(reductionOf(y), peakLeft, smoothedLeft));
+            outLeft[i] = out;
+            meterValue = (out + 0.0) * 0.5;
+            meter[i] = meterValue;
         }
         peakRight = smoothedRight = 0.0;
     }

@@ -128,10 +128,9 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
             for (int i = 0; i < n; ++i)
                 applyResumeFade(left, right, i);
         // Of a long block only the newest values can still be in the history once the block is done.
-        const int firstShown = std::max(0, n - DisplayHistory::kSize);
-        displayHistory.skip(static_cast<std::uint32_t>(firstShown));
-        for (int i = firstShown; i < n; ++i)
-            pushDisplayValue(korvo::displayValue(meter[i]));
+        for (int i = std::max(0, n - DisplayHistory::kSize); i < n; ++i)
+            meter[i] = std::min(1.0, korvo::displayValue(meter[i]));
+        displayHistory.pushAll(meter, n);
     }
 
     processStopBlock(left, right, n, engineTempo, sampleRate);

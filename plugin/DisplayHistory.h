@@ -27,11 +27,20 @@ public:
         writeCount.store(count + 1, std::memory_order_release);
     }
 
-    // Audio thread: moves on by `count` values without writing them, for values that the next kSize
-    // pushes overwrite anyway.
-    void skip(std::uint32_t count) noexcept
+    // Audio thread: appends n values at once. Only the newest kSize of them can still be in the history
+    // afterwards, so only those are written; the write count moves on by n all the same.
+    void pushAll(const double* newest, int n) noexcept
     {
-        writeCount.store(writeCount.load(std::memory_order_relaxed) + count, std::memory_order_release);
+        const auto count = writeCount.load(std::memory_order_relaxed);
+        const int first = n > kSize ? n - kSize : 0;
+        auto slot = (count + static_cast<std::uint32_t>(first)) % kSize;
+        for (int i = first; i < n; ++i)
+        {
+            values[slot].store(newest[i], std::memory_order_relaxed);
+            if (++slot == kSize)
+                slot = 0;
+        }
+        writeCount.store(count + static_cast<std::uint32_t>(n), std::memory_order_release);
     }
 
     // Any thread: the values oldest first, the newest at index kSize - 1.
