@@ -164,7 +164,6 @@ private:
     struct ChunkRun
     {
         double sampleRate;
-        bool mono;
         bool rateChanged; // on the chunk's first sample
         int blockLength;
         bool endsBlock; // the chunk's last sample closes the block

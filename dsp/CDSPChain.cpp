@@ -72,7 +72,6 @@ void CDSP::run(const double* inLeft, const double* inRight, double* outLeft, dou
     };
 
     ChunkRun chunk { sampleRate,
-                     settings.mono,
                      rateChanged,
                      blockLength,
                      false,

@@ -19,11 +19,9 @@ void CDSP::delayPass(const Lanes* sent, const double* echoLevel, Lanes* echo, co
         feedback[i] = 0.2 * echoLevel[i] + 0.4;
 
     // Without a length change under way the two channels do not touch each other's state, and each runs
-    // through the chunk on its own.
+    // through the chunk on its own. Closing the block changes nothing then: the lengths stay as they are.
     if (lengthSteady(0, run.leftLength) && lengthSteady(1, run.rightLength))
     {
-        if (run.endsBlock)
-            markBlockEnd();
         delayChannelsSteady(sent, feedback, echo, controls, count, run);
         return;
     }
@@ -86,8 +84,6 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         reverseFadeOut[c] = t.fadeOut;
         forwardOut[c] = t.forward;
         reverseOut[c] = t.backward;
-        if (run.endsBlock)
-            lastLength[c] = t.length;
     };
     // The reversed tap is read only when it is heard, and on the chunk's last sample, which leaves its
     // value in the engine; every call works it out afresh before using it.

@@ -92,9 +92,9 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
         blockMeter.resize(static_cast<size_t>(n));
     }
 
-    // Every switch and level is read afresh for each sample.
-    // The parameter pointers go into locals first: the switches are stored as bytes, which may alias
-    // anything, and would otherwise make the compiler fetch every pointer again for each sample.
+    // Every switch and level is read afresh for each sample. The parameter pointers go into locals first:
+    // the switches are stored as bytes, which may alias anything, and would otherwise make the compiler
+    // fetch every pointer again for each sample.
     ChainControls* const controls = blockControls.data();
     const juce::AudioParameterBool *const distortionOn = dbDistortionEnable, *const distortionMode = dbDistortionMode,
                                           *const filterOn = dbFilterEnable, *const highPassLink = dbHPDelayLink,
