@@ -107,6 +107,7 @@ void CDSP::run(const double* inLeft, const double* inRight, double* outLeft, dou
 KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo::Lanes* sent,
                                        const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
+    KORVO_LEAVES_WIDE_REGISTERS_CLEAN;
     korvo::stages::Waveshaper shaper(*this);
     korvo::stages::ResonantFilter filter(*this, run.sampleRate);
     korvo::stages::SendHighPass send(*this);

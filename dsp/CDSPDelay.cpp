@@ -49,6 +49,7 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
 KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double* feedback, Lanes* echo,
                                                  const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
+    KORVO_LEAVES_WIDE_REGISTERS_CLEAN;
     struct Tap
     {
         double* buffer;

@@ -57,6 +57,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
                                          const ChainControls* controls, double* outLeft, double* outRight,
                                          double* meter, int count, double sampleRate, bool mono) noexcept
 {
+    KORVO_LEAVES_WIDE_REGISTERS_CLEAN;
     if (sampleRate != limiterRate)
     {
         limiterRate = sampleRate;
