@@ -1,6 +1,8 @@
 #include "dsp/CDSPDelayStep.h"
 #include "dsp/WidestSimd.h"
 
+#include <algorithm>
+
 using korvo::Lanes;
 
 void CDSP::delay(double input, double* output, int length, double feedback, int channel, int blockLength,
@@ -44,8 +46,10 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
 }
 
 // delayStep for both channels while neither length changes: the same operations in the same order,
-// without the cross-fade, with each channel's state in locals. The channels run side by side in one loop
-// so that the processor overlaps their work.
+// without the cross-fade, with each channel's state in locals. Between the moments where something turns
+// (the write position wrapping, a segment of the reversed tap ending, its fades starting or stopping, a
+// read position wrapping, the reverse switch) the positions only count up or down, and a stretch runs
+// as a plain loop over pointers.
 KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double* feedback, Lanes* echo,
                                                  const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
@@ -86,9 +90,10 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         forwardOut[c] = t.forward;
         reverseOut[c] = t.backward;
     };
-    // The reversed tap is read only when it is heard, and on the chunk's last sample, which leaves its
-    // value in the engine; every call works it out afresh before using it.
-    const auto advance = [&](Tap& t, double input, double fb, bool reverse, bool last)
+
+    // One sample. The reversed tap is read only when it is heard, and on the chunk's last sample, which
+    // leaves its value in the engine; every call works it out afresh before using it.
+    const auto advance = [&](Tap & t, double input, double fb, bool reverse, bool last) __attribute__((always_inline))
     {
         t.buffer[t.w] = input + fb * t.forward;
 
@@ -121,15 +126,116 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         return out;
     };
 
-    Tap left = load(0, run.leftLength), right = load(1, run.rightLength);
-    for (int i = 0; i < count; ++i)
+    // Samples from..until-1 of channel c through one stretch; returns where the stretch ended. Within it
+    // the read positions neither wrap nor need the clamp, and the fades either move every sample or not
+    // at all.
+    const auto stretch = [&](Tap & t, int c, int from, int until) __attribute__((always_inline))
     {
-        const bool reverse = controls[i].reverse;
-        const bool last = i == count - 1;
-        const double l = advance(left, sent[i][0], feedback[i], reverse, last);
-        const double r = advance(right, sent[i][1], feedback[i], reverse, last);
-        echo[i] = Lanes { l, r };
+        const bool reverse = controls[from].reverse;
+        int m = std::min(until - from, bufferLength - t.w);
+        m = std::min(m, t.length - t.r);
+        const bool fadingIn = t.r < blockLength;
+        if (fadingIn)
+            m = std::min(m, blockLength - t.r);
+        const bool fadingOut = t.fadesOut && t.r > t.fadeOutAfter;
+        if (t.fadesOut && !fadingOut)
+            m = std::min(m, t.fadeOutAfter - t.r + 1);
+        int forwardAt = t.w - t.tap;
+        if (forwardAt < 0)
+        {
+            m = std::min(m, -forwardAt);
+            forwardAt += bufferLength;
+        }
+        int backwardAt = t.start - t.r;
+        if (reverse)
+        {
+            if (backwardAt >= 0)
+                m = std::min(m, backwardAt + 1);
+            else
+                backwardAt += bufferLength;
+        }
+        for (int k = 1; k < m; ++k)
+            if (controls[from + k].reverse != reverse)
+            {
+                m = k;
+                break;
+            }
+        // One sample, or positions the stretch does not cover (a tap longer than the buffer, a count
+        // outside its segment): the step as it is.
+        const bool covered = t.tap >= 0 && t.tap <= bufferLength && t.r >= 1 && forwardAt >= 0 &&
+                             (!reverse || (t.start >= 0 && backwardAt >= 0 && backwardAt < bufferLength));
+        if (m < 2 || !covered)
+        {
+            echo[from][c] = advance(t, sent[from][c], feedback[from], reverse, false);
+            return from + 1;
+        }
+
+        double* const written = t.buffer + t.w;
+        const double* const forward = t.buffer + forwardAt;
+        double value = t.forward;
+        if (reverse)
+        {
+            const double* const backward = t.buffer + backwardAt;
+            double fadeIn = t.fadeIn, fadeOut = t.fadeOut, out = t.backward;
+            for (int k = 0; k < m; ++k)
+            {
+                written[k] = sent[from + k][c] + feedback[from + k] * value;
+                double fadeInGain = 1.0;
+                if (fadingIn)
+                {
+                    fadeIn += step;
+                    fadeInGain = fadeIn;
+                }
+                if (fadingOut)
+                    fadeOut += step;
+                value = forward[k];
+                out = (1.0 - fadeOut) * backward[-k] * fadeInGain;
+                echo[from + k][c] = out;
+            }
+            t.fadeIn = fadingIn ? fadeIn : 1.0;
+            t.fadeOut = fadeOut;
+            t.backward = out;
+        }
+        else
+        {
+            for (int k = 0; k < m; ++k)
+            {
+                written[k] = sent[from + k][c] + feedback[from + k] * value;
+                value = forward[k];
+                echo[from + k][c] = value;
+            }
+            // The fades move on as they would have sample by sample.
+            if (fadingIn)
+                for (int k = 0; k < m; ++k)
+                    t.fadeIn += step;
+            else
+                t.fadeIn = 1.0;
+            if (fadingOut)
+                for (int k = 0; k < m; ++k)
+                    t.fadeOut += step;
+        }
+        t.forward = value;
+
+        t.w += m;
+        if (t.w == bufferLength)
+            t.w = 0;
+        t.r += m;
+        if (t.r >= t.length)
+        {
+            t.r = 1;
+            t.start = t.w;
+        }
+        return from + m;
+    };
+
+    Tap taps[2] = { load(0, run.leftLength), load(1, run.rightLength) };
+    for (int c = 0; c < 2; ++c)
+    {
+        Tap& t = taps[c];
+        const int last = count - 1;
+        for (int i = 0; i < last;)
+            i = stretch(t, c, i, last);
+        echo[last][c] = advance(t, sent[last][c], feedback[last], controls[last].reverse, true);
+        store(c, t);
     }
-    store(0, left);
-    store(1, right);
 }

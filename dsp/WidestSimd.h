@@ -1,16 +1,16 @@
 #pragma once
 
-// Marks a hot loop to be compiled once more for each wider instruction set, the widest one the processor
-// has being picked when the plug-in loads. More registers and three-operand instructions spare the
-// loops most of their copies and spills; the arithmetic is the same IEEE operations either way (and
-// floating-point contraction is off), so every version gives the same bits.
+// Marks a hot loop to be compiled once more for AVX, picked when the plug-in loads on a processor that
+// has it. Three-operand instructions spare the loops most of their register copies; the arithmetic is the
+// same IEEE operations either way (and floating-point contraction is off), so both versions give the same
+// bits. (An AVX-512 version measured no faster.)
 //
-// Every function so marked opens with KORVO_LEAVES_WIDE_REGISTERS_CLEAN: g++ 12 can return from an
-// AVX-512 version with the upper half of a 256-bit register still set (it misses the vzeroupper owed to
-// the caller). On Intel processors every legacy SSE instruction then runs many times slower until
-// something clears that state: libm's log10 in the limiter, the rest of the block, the host's own code.
+// Every function so marked opens with KORVO_LEAVES_WIDE_REGISTERS_CLEAN. Code that has used 256-bit
+// registers owes its caller a vzeroupper, and g++ 12 has been seen to miss it (in AVX-512 code); on Intel
+// processors every legacy SSE instruction after that runs many times slower until something clears the
+// state: libm's log10 in the limiter, the rest of the block, the host's own code.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
-#define KORVO_WIDEST_SIMD __attribute__((target_clones("arch=x86-64-v4", "avx", "default")))
+#define KORVO_WIDEST_SIMD __attribute__((target_clones("avx", "default")))
 #define KORVO_LEAVES_WIDE_REGISTERS_CLEAN const korvo::WideRegistersClearedOnExit clearedOnExit
 
 namespace korvo

@@ -309,6 +309,16 @@ std::vector<Script> scripts()
           twinsNearThreshold,
           limiterOnly,
           steadyNotes },
+        { "steady notes past the buffer's end, reversed in stretches, signal from the first sample",
+          { { 8000.0, false, true, 70000, kHostBlock }, { 8000.0, false, false, 70000, kOddBlocks } },
+          [](int i) { return hot(i + 1000); },
+          [](int i, std::mt19937&)
+          {
+              ChainControls c = everyStage();
+              c.reverse = (i / 5000) % 2 == 1;
+              return c;
+          },
+          steadyNotes },
         { "tempo so slow that the lengths reach the buffer's end",
           { { 8000.0, false, true, 40000, kHostBlock } },
           hot,
