@@ -103,7 +103,9 @@ void CDSP::run(const double* inLeft, const double* inRight, double* outLeft, dou
 // longer than the processor can look ahead. So the loop is pipelined: in one turn each stage works on
 // a different sample (the first on sample i, the second on i - 1 and so on), their chains no longer wait
 // for each other, and each stage still sees its samples in order, so the results are those of running
-// the stages one after the other.
+// the stages one after the other. Two pairs of biquad sections that run in the same turn share one wide
+// vector each: the cut before the shaper with the boost after it, and the two send sections. Each pair's
+// inputs come from two turns back, so that the pair does not wait on its own result of the turn before.
 KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo::Lanes* sent,
                                        const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
@@ -111,39 +113,55 @@ KORVO_WIDEST_SIMD void CDSP::frontPass(korvo::Lanes* x, double* echoLevel, korvo
     korvo::stages::Waveshaper shaper(*this);
     korvo::stages::ResonantFilter filter(*this, run.sampleRate);
     korvo::stages::SendHighPass send(*this);
-    korvo::Lanes cut[kChunk], boosted[kChunk], firstSend[kChunk];
+    korvo::Lanes cut[kChunk], driven[kChunk], boosted[kChunk], firstSend[kChunk];
 
     const auto shaping = [controls](int j) { return controls[j].distortionOn && !controls[j].distortionMode; };
+    const auto level = [controls](int j) { return controls[j].distortionLevel; };
+
+    // The stages, by how many samples each lags behind the first.
+    constexpr int kCut = 0, kDrive = 1, kBoost = 2, kCutAfter = 3, kFilter = 4, kFirstSend = 5, kSecondSend = 7;
+    constexpr int kStages = kSecondSend + 1;
 
     // One turn of the pipeline. Turns at the start and the end of the chunk check which stages have a
     // sample; in the turns between, every stage has one.
-    constexpr int kStages = 6;
     const auto turn = [&](int i, auto checked) __attribute__((always_inline))
     {
         const auto due = [count](int j)
         { return !decltype(checked)::value || static_cast<unsigned>(j) < static_cast<unsigned>(count); };
-        if (int j = i; due(j) && shaping(j))
-            cut[j] = shaper.cutBefore(x[j], controls[j].distortionLevel);
-        if (int j = i - 1; due(j) && shaping(j))
-            boosted[j] = shaper.shapeAndBoost(cut[j], controls[j].distortionLevel);
-        if (int j = i - 2; due(j) && controls[j].distortionOn)
+
+        const int cutting = i - kCut, boosting = i - kBoost;
+        const bool cuts = due(cutting) && shaping(cutting), boosts = due(boosting) && shaping(boosting);
+        if (cuts && boosts && level(cutting) != 0.0 && level(boosting) != 0.0)
+            shaper.cutBeforeAndBoost(x[cutting], driven[boosting], cut[cutting], boosted[boosting]);
+        else
         {
-            const double level = controls[j].distortionLevel;
+            if (cuts)
+                cut[cutting] = shaper.cutBefore(x[cutting], level(cutting));
+            if (boosts)
+                boosted[boosting] = shaper.boost(driven[boosting], level(boosting));
+        }
+        if (int j = i - kDrive; due(j) && shaping(j))
+            driven[j] = shaper.drive(cut[j], level(j));
+        if (int j = i - kCutAfter; due(j) && controls[j].distortionOn)
+        {
             if (controls[j].distortionMode)
             {
                 const bool rateChanged = run.rateChanged && j == 0;
-                const Pair crushed = bitCrush({ x[j][0], x[j][1] }, level, run.sampleRate, rateChanged);
+                const Pair crushed = bitCrush({ x[j][0], x[j][1] }, level(j), run.sampleRate, rateChanged);
                 x[j] = korvo::Lanes { crushed.left, crushed.right };
             }
             else
-                x[j] = shaper.cutAfterAndMix(boosted[j], x[j], level);
+                x[j] = shaper.cutAfterAndMix(boosted[j], x[j], level(j));
         }
-        if (int j = i - 3; due(j))
+        if (int j = i - kFilter; due(j))
             echoLevel[j] = filter.process(x[j], controls[j], *this);
-        if (int j = i - 4; due(j))
-            firstSend[j] = send.processFirst(x[j]);
-        if (int j = i - 5; due(j))
-            sent[j] = send.processSecond(firstSend[j]);
+        const int first = i - kFirstSend, second = i - kSecondSend;
+        if (due(first) && due(second))
+            send.processFirstAndSecond(x[first], firstSend[second], firstSend[first], sent[second]);
+        else if (due(first))
+            firstSend[first] = send.processFirst(x[first]);
+        else if (due(second))
+            sent[second] = send.processSecond(firstSend[second]);
     };
 
     int i = 0;

@@ -4,6 +4,7 @@
 // Each takes its state out of the engine when a chunk starts and puts it back when the chunk ends, so
 // that one loop runs all of them with their state in locals.
 #include "dsp/CDSP.h"
+#include "dsp/PairedLanes.h"
 #include "dsp/StereoLanes.h"
 
 #include <limits>
@@ -58,43 +59,131 @@ struct EqSection : BiquadLanes<true>
     }
 };
 
+// Two biquad sections that the pipelined loop gives different samples in the same turn, side by side:
+// section 0 in the low pair of lanes, section 1 in the high pair. The same operations as BiquadLanes on
+// each lane; a section may also run alone, in a turn where the other one has no sample.
+template <bool AddsDenormalGuard>
+struct PairedBiquads
+{
+    PairedLanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+    // Both sections, each on its own half of `x`, which receives the outputs.
+    void process(PairedLanes& x) noexcept
+    {
+        PairedLanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        if constexpr (AddsDenormalGuard)
+        {
+            constexpr double guard = static_cast<double>(1e-20f);
+            y = y + PairedLanes { guard, guard, guard, guard };
+        }
+        flushPair(y);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        x = y;
+    }
+
+    Lanes processLow(Lanes x) noexcept
+    {
+        BiquadLanes<AddsDenormalGuard> section { lowOf(b0), lowOf(b1), lowOf(b2), lowOf(a1), lowOf(a2),
+                                                 lowOf(x1), lowOf(x2), lowOf(y1), lowOf(y2) };
+        const Lanes y = section.process(x);
+        setPair(x1, section.x1, highOf(x1));
+        setPair(x2, section.x2, highOf(x2));
+        setPair(y1, section.y1, highOf(y1));
+        setPair(y2, section.y2, highOf(y2));
+        return y;
+    }
+
+    Lanes processHigh(Lanes x) noexcept
+    {
+        BiquadLanes<AddsDenormalGuard> section { highOf(b0), highOf(b1), highOf(b2), highOf(a1), highOf(a2),
+                                                 highOf(x1), highOf(x2), highOf(y1), highOf(y2) };
+        const Lanes y = section.process(x);
+        setPair(x1, lowOf(x1), section.x1);
+        setPair(x2, lowOf(x2), section.x2);
+        setPair(y1, lowOf(y1), section.y1);
+        setPair(y2, lowOf(y2), section.y2);
+        return y;
+    }
+};
+
 // Drive, clip at 1/g and a soft curve, framed by the EQ: a higher level raises the gain of small signals
-// and lowers the ceiling at the same time. At level 0 the stage is the identity and the EQ rests. It runs
-// in three steps, each of which the pipelined loop gives a different sample.
+// and lowers the ceiling at the same time. At level 0 the stage is the identity and the EQ rests. The
+// pipelined loop runs it in three steps on three samples: the cut before the shaper, then drive and the
+// boost after it, then the cut after the boost and the dry mix. The cut before and the boost after share
+// one pair of paired lanes, since they run in the same turn.
 class Waveshaper
 {
 public:
-    explicit Waveshaper(const CDSP& dsp) noexcept
-        : preCut(EqSection::of(dsp, 0)), postCut(EqSection::of(dsp, 1)), postBoost(EqSection::of(dsp, 2))
+    explicit Waveshaper(const CDSP& dsp) noexcept : postCut(EqSection::of(dsp, kPostCut))
     {
+        const auto load = [](PairedLanes& pair, const double(&perChannel)[2][CDSP::kEqSections])
+        {
+            pair = PairedLanes { perChannel[0][kPreCut], perChannel[1][kPreCut], perChannel[0][kPostBoost],
+                                 perChannel[1][kPostBoost] };
+        };
+        load(cutAndBoost.b0, dsp.eqB0);
+        load(cutAndBoost.b1, dsp.eqB1);
+        load(cutAndBoost.b2, dsp.eqB2);
+        load(cutAndBoost.a1, dsp.eqA1);
+        load(cutAndBoost.a2, dsp.eqA2);
+        load(cutAndBoost.x1, dsp.eqX1);
+        load(cutAndBoost.x2, dsp.eqX2);
+        load(cutAndBoost.y1, dsp.eqY1);
+        load(cutAndBoost.y2, dsp.eqY2);
     }
 
     void storeInto(CDSP& dsp) const noexcept
     {
-        preCut.storeInto(dsp, 0);
-        postCut.storeInto(dsp, 1);
-        postBoost.storeInto(dsp, 2);
+        const auto store = [](const PairedLanes& pair, double(&perChannel)[2][CDSP::kEqSections])
+        {
+            perChannel[0][kPreCut] = pair[0];
+            perChannel[1][kPreCut] = pair[1];
+            perChannel[0][kPostBoost] = pair[2];
+            perChannel[1][kPostBoost] = pair[3];
+        };
+        store(cutAndBoost.x1, dsp.eqX1);
+        store(cutAndBoost.x2, dsp.eqX2);
+        store(cutAndBoost.y1, dsp.eqY1);
+        store(cutAndBoost.y2, dsp.eqY2);
+        postCut.storeInto(dsp, kPostCut);
     }
 
     // Step 1: the cut before the shaper.
-    Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? preCut.process(flushLanes(x)) : x; }
+    Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? cutAndBoost.processLow(flushLanes(x)) : x; }
 
-    // Step 2: drive, clip, curve and the boost after the shaper. The clip keeps |g p| <= 1/g: above it the
-    // sample becomes +1/g or -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN:
-    // p is finite and g at most 16).
-    Lanes shapeAndBoost(Lanes p, double level) noexcept
+    // Step 2: drive, clip and curve, then the boost. The clip keeps |g p| <= 1/g: above it the sample
+    // becomes +1/g or -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN: p is
+    // finite and g at most 16).
+    Lanes drive(Lanes p, double level) noexcept
     {
-        if (level != shapedLevel)
+        if (level != drivenLevel)
         {
-            shapedLevel = level;
+            drivenLevel = level;
             const double g = 15.0 * level + 1.0;
             gain = both(g);
             ceiling = both(1.0 / g);
             negativeCeiling = both(-1.0 / g);
         }
         const Lanes y = greaterOf(lesserOf(gain * p, ceiling), negativeCeiling);
-        const Lanes s = (both(1.0) - both(0.5) * magnitude(y)) * (both(2.0) * y);
-        return level != 0.0 ? postBoost.process(flushLanes(s)) : s;
+        return (both(1.0) - both(0.5) * magnitude(y)) * (both(2.0) * y);
+    }
+
+    Lanes boost(Lanes driven, double level) noexcept
+    {
+        return level != 0.0 ? cutAndBoost.processHigh(flushLanes(driven)) : driven;
+    }
+
+    // The cut of x and the boost of a driven sample in one, when both levels are above 0.
+    void cutBeforeAndBoost(Lanes x, Lanes driven, Lanes& cut, Lanes& boosted) noexcept
+    {
+        PairedLanes pair;
+        setPair(pair, flushLanes(x), flushLanes(driven));
+        cutAndBoost.process(pair);
+        cut = lowOf(pair);
+        boosted = highOf(pair);
     }
 
     // Step 3: the cut after the boost, mixed with the dry input.
@@ -105,9 +194,11 @@ public:
     }
 
 private:
-    EqSection preCut, postCut, postBoost;
+    static constexpr int kPreCut = 0, kPostCut = 1, kPostBoost = 2;
+    PairedBiquads<true> cutAndBoost;
+    EqSection postCut;
     // The drive constants of the level last seen.
-    double shapedLevel = std::numeric_limits<double>::quiet_NaN();
+    double drivenLevel = std::numeric_limits<double>::quiet_NaN();
     Lanes gain {}, ceiling {}, negativeCeiling {};
 };
 
@@ -210,45 +301,55 @@ private:
     double smoothedFilter, smoothedDelay;
 };
 
-// The two 100 Hz high-pass sections of the delay send: sections 0 and 1 are the left send, 2 and 3 the
-// right one.
+// The two 100 Hz high-pass sections of the delay send, one after the other: sections 0 and 1 are the
+// left send, 2 and 3 the right one.
 class SendHighPass
 {
 public:
-    explicit SendHighPass(const CDSP& dsp) noexcept : first(of(dsp, 0)), second(of(dsp, 1)) {}
+    explicit SendHighPass(const CDSP& dsp) noexcept
+    {
+        const auto load = [](PairedLanes& pair, const double(&perSection)[4]) {
+            pair = PairedLanes { perSection[0], perSection[2], perSection[1], perSection[3] };
+        };
+        load(both.b0, dsp.hpB0);
+        load(both.b1, dsp.hpB1);
+        load(both.b2, dsp.hpB2);
+        load(both.a1, dsp.hpA1);
+        load(both.a2, dsp.hpA2);
+        load(both.x1, dsp.hpX1);
+        load(both.x2, dsp.hpX2);
+        load(both.y1, dsp.hpY1);
+        load(both.y2, dsp.hpY2);
+    }
 
     void storeInto(CDSP& dsp) const noexcept
     {
-        first.storeInto(dsp, 0);
-        second.storeInto(dsp, 1);
+        const auto store = [](const PairedLanes& pair, double(&perSection)[4])
+        {
+            perSection[0] = pair[0];
+            perSection[2] = pair[1];
+            perSection[1] = pair[2];
+            perSection[3] = pair[3];
+        };
+        store(both.x1, dsp.hpX1);
+        store(both.x2, dsp.hpX2);
+        store(both.y1, dsp.hpY1);
+        store(both.y2, dsp.hpY2);
     }
 
-    Lanes processFirst(Lanes x) noexcept { return first.process(flushLanes(x)); }
-    Lanes processSecond(Lanes x) noexcept { return second.process(x); }
+    Lanes processFirst(Lanes x) noexcept { return both.processLow(flushLanes(x)); }
+    Lanes processSecond(Lanes x) noexcept { return both.processHigh(x); }
+    // The first section on x and the second on what the first gave an earlier sample.
+    void processFirstAndSecond(Lanes x, Lanes firstOut, Lanes& first, Lanes& second) noexcept
+    {
+        PairedLanes pair;
+        setPair(pair, flushLanes(x), firstOut);
+        both.process(pair);
+        first = lowOf(pair);
+        second = highOf(pair);
+    }
 
 private:
-    struct Section : BiquadLanes<false>
-    {
-        void storeInto(CDSP& dsp, int s) const noexcept
-        {
-            dsp.hpX1[s] = x1[0];
-            dsp.hpX1[s + 2] = x1[1];
-            dsp.hpX2[s] = x2[0];
-            dsp.hpX2[s + 2] = x2[1];
-            dsp.hpY1[s] = y1[0];
-            dsp.hpY1[s + 2] = y1[1];
-            dsp.hpY2[s] = y2[0];
-            dsp.hpY2[s + 2] = y2[1];
-        }
-    };
-
-    static Section of(const CDSP& dsp, int s) noexcept
-    {
-        const auto pair = [s](const double(&sections)[4]) { return Lanes { sections[s], sections[s + 2] }; };
-        return { { pair(dsp.hpB0), pair(dsp.hpB1), pair(dsp.hpB2), pair(dsp.hpA1), pair(dsp.hpA2), pair(dsp.hpX1),
-                   pair(dsp.hpX2), pair(dsp.hpY1), pair(dsp.hpY2) } };
-    }
-
-    Section first, second;
+    PairedBiquads<false> both;
 };
 } // namespace korvo::stages
