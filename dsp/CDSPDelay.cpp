@@ -48,8 +48,8 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
 // delayStep for both channels while neither length changes: the same operations in the same order,
 // without the cross-fade, with each channel's state in locals. Between the moments where something turns
 // (the write position wrapping, a segment of the reversed tap ending, its fades starting or stopping, a
-// read position wrapping, the reverse switch) the positions only count up or down, and a stretch runs
-// as a plain loop over pointers.
+// read position wrapping, the reverse switch, in either channel) the positions only count up or down,
+// and a stretch runs as a plain loop over pointers; going forward, both channels in the two lanes.
 KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double* feedback, Lanes* echo,
                                                  const ChainControls* controls, int count, const ChunkRun& run) noexcept
 {
@@ -126,96 +126,89 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         return out;
     };
 
-    // Samples from..until-1 of channel c through one stretch; returns where the stretch ended. Within it
-    // the read positions neither wrap nor need the clamp, and the fades either move every sample or not
-    // at all.
-    const auto stretch = [&](Tap & t, int c, int from, int until) __attribute__((always_inline))
+    // Where a stretch of channel t starting at sample `from` has to end at the latest: within it the read
+    // positions neither wrap nor need the clamp, and the fades either move every sample or not at all.
+    struct Stretch
     {
-        const bool reverse = controls[from].reverse;
-        int m = std::min(until - from, bufferLength - t.w);
-        m = std::min(m, t.length - t.r);
-        const bool fadingIn = t.r < blockLength;
-        if (fadingIn)
-            m = std::min(m, blockLength - t.r);
-        const bool fadingOut = t.fadesOut && t.r > t.fadeOutAfter;
-        if (t.fadesOut && !fadingOut)
-            m = std::min(m, t.fadeOutAfter - t.r + 1);
-        int forwardAt = t.w - t.tap;
-        if (forwardAt < 0)
+        int length;
+        bool fadingIn, fadingOut, covered;
+        int forwardAt, backwardAt;
+    };
+    const auto plan = [&](const Tap& t, int from, int until, bool reverse) __attribute__((always_inline))
+    {
+        Stretch s {};
+        s.length = std::min(until - from, bufferLength - t.w);
+        s.length = std::min(s.length, t.length - t.r);
+        s.fadingIn = t.r < blockLength;
+        if (s.fadingIn)
+            s.length = std::min(s.length, blockLength - t.r);
+        s.fadingOut = t.fadesOut && t.r > t.fadeOutAfter;
+        if (t.fadesOut && !s.fadingOut)
+            s.length = std::min(s.length, t.fadeOutAfter - t.r + 1);
+        s.forwardAt = t.w - t.tap;
+        if (s.forwardAt < 0)
         {
-            m = std::min(m, -forwardAt);
-            forwardAt += bufferLength;
+            s.length = std::min(s.length, -s.forwardAt);
+            s.forwardAt += bufferLength;
         }
-        int backwardAt = t.start - t.r;
+        s.backwardAt = t.start - t.r;
         if (reverse)
         {
-            if (backwardAt >= 0)
-                m = std::min(m, backwardAt + 1);
+            if (s.backwardAt >= 0)
+                s.length = std::min(s.length, s.backwardAt + 1);
             else
-                backwardAt += bufferLength;
+                s.backwardAt += bufferLength;
         }
-        for (int k = 1; k < m; ++k)
-            if (controls[from + k].reverse != reverse)
-            {
-                m = k;
-                break;
-            }
-        // One sample, or positions the stretch does not cover (a tap longer than the buffer, a count
-        // outside its segment): the step as it is.
-        const bool covered = t.tap >= 0 && t.tap <= bufferLength && t.r >= 1 && forwardAt >= 0 &&
-                             (!reverse || (t.start >= 0 && backwardAt >= 0 && backwardAt < bufferLength));
-        if (m < 2 || !covered)
-        {
-            echo[from][c] = advance(t, sent[from][c], feedback[from], reverse, false);
-            return from + 1;
-        }
+        // Positions a stretch does not cover (a tap longer than the buffer, a count outside its segment)
+        // go through the step as it is.
+        s.covered = t.tap >= 0 && t.tap <= bufferLength && t.r >= 1 && s.forwardAt >= 0 &&
+                    (!reverse || (t.start >= 0 && s.backwardAt >= 0 && s.backwardAt < bufferLength));
+        return s;
+    };
 
+    // The reversed tap of channel c over m samples from `from`.
+    const auto reversed = [&](Tap & t, const Stretch& s, int c, int from, int m) __attribute__((always_inline))
+    {
         double* const written = t.buffer + t.w;
-        const double* const forward = t.buffer + forwardAt;
-        double value = t.forward;
-        if (reverse)
+        const double* const forward = t.buffer + s.forwardAt;
+        const double* const backward = t.buffer + s.backwardAt;
+        double value = t.forward, fadeIn = t.fadeIn, fadeOut = t.fadeOut, out = t.backward;
+        for (int k = 0; k < m; ++k)
         {
-            const double* const backward = t.buffer + backwardAt;
-            double fadeIn = t.fadeIn, fadeOut = t.fadeOut, out = t.backward;
-            for (int k = 0; k < m; ++k)
+            written[k] = sent[from + k][c] + feedback[from + k] * value;
+            double fadeInGain = 1.0;
+            if (s.fadingIn)
             {
-                written[k] = sent[from + k][c] + feedback[from + k] * value;
-                double fadeInGain = 1.0;
-                if (fadingIn)
-                {
-                    fadeIn += step;
-                    fadeInGain = fadeIn;
-                }
-                if (fadingOut)
-                    fadeOut += step;
-                value = forward[k];
-                out = (1.0 - fadeOut) * backward[-k] * fadeInGain;
-                echo[from + k][c] = out;
+                fadeIn += step;
+                fadeInGain = fadeIn;
             }
-            t.fadeIn = fadingIn ? fadeIn : 1.0;
-            t.fadeOut = fadeOut;
-            t.backward = out;
-        }
-        else
-        {
-            for (int k = 0; k < m; ++k)
-            {
-                written[k] = sent[from + k][c] + feedback[from + k] * value;
-                value = forward[k];
-                echo[from + k][c] = value;
-            }
-            // The fades move on as they would have sample by sample.
-            if (fadingIn)
-                for (int k = 0; k < m; ++k)
-                    t.fadeIn += step;
-            else
-                t.fadeIn = 1.0;
-            if (fadingOut)
-                for (int k = 0; k < m; ++k)
-                    t.fadeOut += step;
+            if (s.fadingOut)
+                fadeOut += step;
+            value = forward[k];
+            out = (1.0 - fadeOut) * backward[-k] * fadeInGain;
+            echo[from + k][c] = out;
         }
         t.forward = value;
+        t.fadeIn = s.fadingIn ? fadeIn : 1.0;
+        t.fadeOut = fadeOut;
+        t.backward = out;
+    };
 
+    // The fades of a forward stretch move on as they would have sample by sample.
+    const auto fadesForward = [&](Tap & t, const Stretch& s, int m) __attribute__((always_inline))
+    {
+        if (s.fadingIn)
+            for (int k = 0; k < m; ++k)
+                t.fadeIn += step;
+        else
+            t.fadeIn = 1.0;
+        if (s.fadingOut)
+            for (int k = 0; k < m; ++k)
+                t.fadeOut += step;
+    };
+
+    const auto moveOn = [&](Tap & t, int m) __attribute__((always_inline))
+    {
         t.w += m;
         if (t.w == bufferLength)
             t.w = 0;
@@ -225,17 +218,63 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
             t.r = 1;
             t.start = t.w;
         }
-        return from + m;
     };
 
-    Tap taps[2] = { load(0, run.leftLength), load(1, run.rightLength) };
-    for (int c = 0; c < 2; ++c)
+    Tap left = load(0, run.leftLength), right = load(1, run.rightLength);
+    const int last = count - 1;
+    for (int i = 0; i < last;)
     {
-        Tap& t = taps[c];
-        const int last = count - 1;
-        for (int i = 0; i < last;)
-            i = stretch(t, c, i, last);
-        echo[last][c] = advance(t, sent[last][c], feedback[last], controls[last].reverse, true);
-        store(c, t);
+        const bool reverse = controls[i].reverse;
+        const Stretch l = plan(left, i, last, reverse), r = plan(right, i, last, reverse);
+        int m = std::min(l.length, r.length);
+        for (int k = 1; k < m; ++k)
+            if (controls[i + k].reverse != reverse)
+            {
+                m = k;
+                break;
+            }
+        if (m < 2 || !l.covered || !r.covered)
+        {
+            const double outLeft = advance(left, sent[i][0], feedback[i], reverse, false);
+            const double outRight = advance(right, sent[i][1], feedback[i], reverse, false);
+            echo[i] = Lanes { outLeft, outRight };
+            ++i;
+            continue;
+        }
+
+        if (reverse)
+        {
+            reversed(left, l, 0, i, m);
+            reversed(right, r, 1, i, m);
+        }
+        else
+        {
+            // Both channels in the two lanes: the same operations on each.
+            double* const writtenLeft = left.buffer + left.w;
+            double* const writtenRight = right.buffer + right.w;
+            const double* const forwardLeft = left.buffer + l.forwardAt;
+            const double* const forwardRight = right.buffer + r.forwardAt;
+            Lanes value { left.forward, right.forward };
+            for (int k = 0; k < m; ++k)
+            {
+                const Lanes in = sent[i + k] + korvo::both(feedback[i + k]) * value;
+                writtenLeft[k] = in[0];
+                writtenRight[k] = in[1];
+                value = Lanes { forwardLeft[k], forwardRight[k] };
+                echo[i + k] = value;
+            }
+            left.forward = value[0];
+            right.forward = value[1];
+            fadesForward(left, l, m);
+            fadesForward(right, r, m);
+        }
+        moveOn(left, m);
+        moveOn(right, m);
+        i += m;
     }
+    const double outLeft = advance(left, sent[last][0], feedback[last], controls[last].reverse, true);
+    const double outRight = advance(right, sent[last][1], feedback[last], controls[last].reverse, true);
+    echo[last] = Lanes { outLeft, outRight };
+    store(0, left);
+    store(1, right);
 }
