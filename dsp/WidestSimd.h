@@ -1,16 +1,16 @@
 #pragma once
 
-// Marks a hot loop to be compiled once more for AVX, picked when the plug-in loads on a processor that
-// has it. Three-operand instructions spare the loops most of their register copies; the arithmetic is the
-// same IEEE operations either way (and floating-point contraction is off), so both versions give the same
-// bits. (An AVX-512 version measured no faster.)
+// Marks a hot loop to be compiled once more for AVX and once for AVX-512 (x86-64-v4), the widest version
+// the processor has being picked when the plug-in loads. Three-operand instructions spare the loops most
+// of their register copies, and AVX-512's 32 registers most of their spills; the arithmetic is the same
+// IEEE operations either way (and floating-point contraction is off), so every version gives the same bits.
 //
 // Every function so marked opens with KORVO_LEAVES_WIDE_REGISTERS_CLEAN. Code that has used 256-bit
 // registers owes its caller a vzeroupper, and g++ 12 has been seen to miss it (in AVX-512 code); on Intel
 // processors every legacy SSE instruction after that runs many times slower until something clears the
 // state: libm's log10 in the limiter, the rest of the block, the host's own code.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
-#define KORVO_WIDEST_SIMD __attribute__((target_clones("avx", "default")))
+#define KORVO_WIDEST_SIMD __attribute__((target_clones("arch=x86-64-v4", "avx", "default")))
 #define KORVO_LEAVES_WIDE_REGISTERS_CLEAN const korvo::WideRegistersClearedOnExit clearedOnExit
 
 namespace korvo
