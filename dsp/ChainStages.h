@@ -67,6 +67,32 @@ struct PairedBiquads
 {
     PairedLanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
+    // Coefficients and state from the engine's arrays; read(pair, array) fills one pair of lanes.
+    template <typename Read, typename Array>
+    void load(Read read, const Array& b0s, const Array& b1s, const Array& b2s, const Array& a1s, const Array& a2s,
+              const Array& x1s, const Array& x2s, const Array& y1s, const Array& y2s) noexcept
+    {
+        read(b0, b0s);
+        read(b1, b1s);
+        read(b2, b2s);
+        read(a1, a1s);
+        read(a2, a2s);
+        read(x1, x1s);
+        read(x2, x2s);
+        read(y1, y1s);
+        read(y2, y2s);
+    }
+
+    // The state back into the engine's arrays; write(pair, array) stores one pair of lanes.
+    template <typename Write, typename Array>
+    void store(Write write, Array& x1s, Array& x2s, Array& y1s, Array& y2s) const noexcept
+    {
+        write(x1, x1s);
+        write(x2, x2s);
+        write(y1, y1s);
+        write(y2, y2s);
+    }
+
     // Both sections, each on its own half of `x`, which receives the outputs.
     void process(PairedLanes& x) noexcept
     {
@@ -124,15 +150,8 @@ public:
             pair = PairedLanes { perChannel[0][kPreCut], perChannel[1][kPreCut], perChannel[0][kPostBoost],
                                  perChannel[1][kPostBoost] };
         };
-        load(cutAndBoost.b0, dsp.eqB0);
-        load(cutAndBoost.b1, dsp.eqB1);
-        load(cutAndBoost.b2, dsp.eqB2);
-        load(cutAndBoost.a1, dsp.eqA1);
-        load(cutAndBoost.a2, dsp.eqA2);
-        load(cutAndBoost.x1, dsp.eqX1);
-        load(cutAndBoost.x2, dsp.eqX2);
-        load(cutAndBoost.y1, dsp.eqY1);
-        load(cutAndBoost.y2, dsp.eqY2);
+        cutAndBoost.load(load, dsp.eqB0, dsp.eqB1, dsp.eqB2, dsp.eqA1, dsp.eqA2, dsp.eqX1, dsp.eqX2, dsp.eqY1,
+                         dsp.eqY2);
     }
 
     void storeInto(CDSP& dsp) const noexcept
@@ -144,10 +163,7 @@ public:
             perChannel[0][kPostBoost] = pair[2];
             perChannel[1][kPostBoost] = pair[3];
         };
-        store(cutAndBoost.x1, dsp.eqX1);
-        store(cutAndBoost.x2, dsp.eqX2);
-        store(cutAndBoost.y1, dsp.eqY1);
-        store(cutAndBoost.y2, dsp.eqY2);
+        cutAndBoost.store(store, dsp.eqX1, dsp.eqX2, dsp.eqY1, dsp.eqY2);
         postCut.storeInto(dsp, kPostCut);
     }
 
@@ -311,15 +327,7 @@ public:
         const auto load = [](PairedLanes& pair, const double(&perSection)[4]) {
             pair = PairedLanes { perSection[0], perSection[2], perSection[1], perSection[3] };
         };
-        load(both.b0, dsp.hpB0);
-        load(both.b1, dsp.hpB1);
-        load(both.b2, dsp.hpB2);
-        load(both.a1, dsp.hpA1);
-        load(both.a2, dsp.hpA2);
-        load(both.x1, dsp.hpX1);
-        load(both.x2, dsp.hpX2);
-        load(both.y1, dsp.hpY1);
-        load(both.y2, dsp.hpY2);
+        both.load(load, dsp.hpB0, dsp.hpB1, dsp.hpB2, dsp.hpA1, dsp.hpA2, dsp.hpX1, dsp.hpX2, dsp.hpY1, dsp.hpY2);
     }
 
     void storeInto(CDSP& dsp) const noexcept
@@ -331,10 +339,7 @@ public:
             perSection[1] = pair[2];
             perSection[3] = pair[3];
         };
-        store(both.x1, dsp.hpX1);
-        store(both.x2, dsp.hpX2);
-        store(both.y1, dsp.hpY1);
-        store(both.y2, dsp.hpY2);
+        both.store(store, dsp.hpX1, dsp.hpX2, dsp.hpY1, dsp.hpY2);
     }
 
     Lanes processFirst(Lanes x) noexcept { return both.processLow(flushLanes(x)); }
