@@ -137,9 +137,9 @@ struct PairedBiquads
 
 // Drive, clip at 1/g and a soft curve, framed by the EQ: a higher level raises the gain of small signals
 // and lowers the ceiling at the same time. At level 0 the stage is the identity and the EQ rests. The
-// pipelined loop runs it in three steps on three samples: the cut before the shaper, then drive and the
-// boost after it, then the cut after the boost and the dry mix. The cut before and the boost after share
-// one pair of paired lanes, since they run in the same turn.
+// pipelined loop runs it in four steps, each on a different sample: the cut before the shaper, the drive,
+// the boost after it, and the cut after the boost with the dry mix. The cut before and the boost after
+// share one pair of lanes: they run in the same turn, on samples two apart.
 class Waveshaper
 {
 public:
@@ -170,8 +170,8 @@ public:
     // Step 1: the cut before the shaper.
     Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? cutAndBoost.processLow(flushLanes(x)) : x; }
 
-    // Step 2: drive, clip and curve, then the boost. The clip keeps |g p| <= 1/g: above it the sample
-    // becomes +1/g or -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN: p is
+    // Step 2: drive, clip and curve. The clip keeps |g p| <= 1/g: above it the sample becomes +1/g or
+    // -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN: p is
     // finite and g at most 16).
     Lanes drive(Lanes p, double level) noexcept
     {
@@ -187,12 +187,13 @@ public:
         return (both(1.0) - both(0.5) * magnitude(y)) * (both(2.0) * y);
     }
 
+    // Step 3: the boost.
     Lanes boost(Lanes driven, double level) noexcept
     {
         return level != 0.0 ? cutAndBoost.processHigh(flushLanes(driven)) : driven;
     }
 
-    // The cut of x and the boost of a driven sample in one, when both levels are above 0.
+    // Steps 1 and 3 in one, when both samples' levels are above 0.
     void cutBeforeAndBoost(Lanes x, Lanes driven, Lanes& cut, Lanes& boosted) noexcept
     {
         PairedLanes pair;
@@ -202,7 +203,7 @@ public:
         boosted = highOf(pair);
     }
 
-    // Step 3: the cut after the boost, mixed with the dry input.
+    // Step 4: the cut after the boost, mixed with the dry input.
     Lanes cutAfterAndMix(Lanes q, Lanes x, double level) noexcept
     {
         const Lanes w = level != 0.0 ? postCut.process(q) : q;
