@@ -61,7 +61,7 @@ struct EqSection : BiquadLanes<true>
 
 // Two biquad sections that the pipelined loop gives different samples in the same turn, side by side:
 // section 0 in the low pair of lanes, section 1 in the high pair. The same operations as BiquadLanes on
-// each lane; a section may also run alone, in a turn where the other one has no sample.
+// each lane.
 template <bool AddsDenormalGuard>
 struct PairedBiquads
 {
@@ -110,27 +110,18 @@ struct PairedBiquads
         x = y;
     }
 
-    Lanes processLow(Lanes x) noexcept
+    // One section alone, in a turn where the other one has no sample.
+    template <Half H>
+    Lanes processAlone(Lanes x) noexcept
     {
-        BiquadLanes<AddsDenormalGuard> section { lowOf(b0), lowOf(b1), lowOf(b2), lowOf(a1), lowOf(a2),
-                                                 lowOf(x1), lowOf(x2), lowOf(y1), lowOf(y2) };
+        BiquadLanes<AddsDenormalGuard> section { halfOf<H>(b0), halfOf<H>(b1), halfOf<H>(b2),
+                                                 halfOf<H>(a1), halfOf<H>(a2), halfOf<H>(x1),
+                                                 halfOf<H>(x2), halfOf<H>(y1), halfOf<H>(y2) };
         const Lanes y = section.process(x);
-        setPair(x1, section.x1, highOf(x1));
-        setPair(x2, section.x2, highOf(x2));
-        setPair(y1, section.y1, highOf(y1));
-        setPair(y2, section.y2, highOf(y2));
-        return y;
-    }
-
-    Lanes processHigh(Lanes x) noexcept
-    {
-        BiquadLanes<AddsDenormalGuard> section { highOf(b0), highOf(b1), highOf(b2), highOf(a1), highOf(a2),
-                                                 highOf(x1), highOf(x2), highOf(y1), highOf(y2) };
-        const Lanes y = section.process(x);
-        setPair(x1, lowOf(x1), section.x1);
-        setPair(x2, lowOf(x2), section.x2);
-        setPair(y1, lowOf(y1), section.y1);
-        setPair(y2, lowOf(y2), section.y2);
+        setHalf<H>(x1, section.x1);
+        setHalf<H>(x2, section.x2);
+        setHalf<H>(y1, section.y1);
+        setHalf<H>(y2, section.y2);
         return y;
     }
 };
@@ -168,7 +159,10 @@ public:
     }
 
     // Step 1: the cut before the shaper.
-    Lanes cutBefore(Lanes x, double level) noexcept { return level != 0.0 ? cutAndBoost.processLow(flushLanes(x)) : x; }
+    Lanes cutBefore(Lanes x, double level) noexcept
+    {
+        return level != 0.0 ? cutAndBoost.processAlone<Half::low>(flushLanes(x)) : x;
+    }
 
     // Step 2: drive, clip and curve. The clip keeps |g p| <= 1/g: above it the sample becomes +1/g or
     // -1/g. Clamping between -1/g and +1/g gives exactly that (g p is never NaN: p is
@@ -190,7 +184,7 @@ public:
     // Step 3: the boost.
     Lanes boost(Lanes driven, double level) noexcept
     {
-        return level != 0.0 ? cutAndBoost.processHigh(flushLanes(driven)) : driven;
+        return level != 0.0 ? cutAndBoost.processAlone<Half::high>(flushLanes(driven)) : driven;
     }
 
     // Steps 1 and 3 in one, when both samples' levels are above 0.
@@ -343,8 +337,8 @@ public:
         both.store(store, dsp.hpX1, dsp.hpX2, dsp.hpY1, dsp.hpY2);
     }
 
-    Lanes processFirst(Lanes x) noexcept { return both.processLow(flushLanes(x)); }
-    Lanes processSecond(Lanes x) noexcept { return both.processHigh(x); }
+    Lanes processFirst(Lanes x) noexcept { return both.processAlone<Half::low>(flushLanes(x)); }
+    Lanes processSecond(Lanes x) noexcept { return both.processAlone<Half::high>(x); }
     // The first section on x and the second on what the first gave an earlier sample.
     void processFirstAndSecond(Lanes x, Lanes firstOut, Lanes& first, Lanes& second) noexcept
     {

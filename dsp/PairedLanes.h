@@ -31,6 +31,28 @@ inline Lanes highOf(const PairedLanes& pair) noexcept
     return __builtin_shufflevector(pair, pair, 2, 3);
 }
 
+enum class Half
+{
+    low,
+    high
+};
+
+template <Half H>
+inline Lanes halfOf(const PairedLanes& pair) noexcept
+{
+    return H == Half::low ? lowOf(pair) : highOf(pair);
+}
+
+// Replaces one half of `pair`, keeping the other.
+template <Half H>
+inline void setHalf(PairedLanes& pair, Lanes lanes) noexcept
+{
+    if constexpr (H == Half::low)
+        setPair(pair, lanes, highOf(pair));
+    else
+        setPair(pair, lowOf(pair), lanes);
+}
+
 // flushLanes() on all four lanes: a lane that is not a normal number becomes +0.
 inline void flushPair(PairedLanes& pair) noexcept
 {
