@@ -16,3 +16,17 @@ configure() {
   step "Configuring the '$preset' build in build/$preset"
   cmake --preset "$preset" -DKORVO_JUCE_DIR="$juce_dir"
 }
+
+# The sanitizers name a report's frames only through llvm-symbolizer, and their suppressions match by
+# those names: without it every suppression silently matches nothing. Point them at clang 14's own
+# symbolizer (Debian's llvm-14), never at whatever happens to be on PATH.
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+
+# require_symbolizer: stops the run at once, with the reason, when the symbolizer is missing or broken.
+require_symbolizer() {
+  if ! "$symbolizer" --version >/dev/null 2>&1; then
+    echo "error: $symbolizer is missing or does not run (Debian package llvm-14)." >&2
+    echo "Without it the sanitizers cannot name frames, so their suppressions match nothing." >&2
+    exit 1
+  fi
+}

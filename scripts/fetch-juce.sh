@@ -18,17 +18,7 @@ if [ -f "$tree/CMakeLists.txt" ] && [ -f "$tree/.korvo-complete" ]; then
 fi
 
 # The same mirror the system's own Debian sources use.
-mirror=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-fi
-if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
-  mirror=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
-fi
-if [ -z "$mirror" ]; then
-  log "cannot find the Debian mirror in the system's apt sources"
-  exit 1
-fi
+mirror=$(bash "$(dirname "$0")/debian-mirror.sh")
 
 apt_dir="$cache_root/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/etc/sources.list.d" \

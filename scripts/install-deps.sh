@@ -7,6 +7,8 @@ packages=(
   # toolchain and build
   build-essential cmake ninja-build pkg-config ccache dpkg-dev clang-14 libclang-rt-14-dev
   clang-format
+  # llvm-symbolizer, through which the sanitizers name frames and match their suppressions
+  llvm-14
   # what JUCE's Linux build links against (Debian's JUCE uses the system codecs and image libraries)
   libasound2-dev libcurl4-gnutls-dev libfontconfig1-dev libfreetype-dev libjpeg-dev libpng-dev
   libflac-dev libvorbis-dev libogg-dev zlib1g-dev libgl-dev

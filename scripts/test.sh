@@ -11,6 +11,7 @@ jobs=$(nproc)
 started=$(date +%s)
 
 bash scripts/install-deps.sh
+require_symbolizer
 step "Checking the formatting of our own sources"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "formatting ok"
@@ -26,15 +27,16 @@ step "Building the AddressSanitizer + UndefinedBehaviorSanitizer configuration"
 # JUCE's manifest helpers load the plug-in during the build; leak checks belong to the test run.
 ASAN_OPTIONS=detect_leaks=0 cmake --build --preset asan -j"$jobs"
 step "Running every test tier under AddressSanitizer + UndefinedBehaviorSanitizer"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" \
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:external_symbolizer_path=$symbolizer" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:external_symbolizer_path=$symbolizer" \
   bash scripts/with-display.sh ctest --preset asan -j"$jobs"
 
 configure tsan
 step "Building the threaded tests under ThreadSanitizer"
 cmake --build --preset tsan -j"$jobs" --target korvo_plugin_tests korvo_host_tests
 step "Running the threaded tests under ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:detect_deadlocks=0:suppressions=$PWD/tests/sanitizers/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:detect_deadlocks=0:suppressions=$PWD/tests/sanitizers/tsan.supp:external_symbolizer_path=$symbolizer" \
   bash scripts/with-display.sh ctest --preset tsan -j"$jobs" -R '^(Host|UpdateCheck|DisplayPublication)'
 
 step "All done in $(( ($(date +%s) - started) / 60 )) min"
