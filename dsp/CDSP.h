@@ -101,6 +101,13 @@ public:
 
     int holdLimit = 0;
 
+    // The largest step the resonant filter's integrators take per sample. Its feedback is q / (1 - f) + q:
+    // as f nears 1 the feedback grows without bound and a moving knob rings up by tens of dB, at 1 it
+    // divides by zero, and above 1 (the top of both ranges below 48 kHz) the recursion runs away. 0.99 is
+    // the step the high-pass already stops at at 48 kHz, so every rate and both ranges now share its
+    // bound, and nothing changes where the step stays below it (everywhere at 88.2 kHz and above).
+    static constexpr double kFilterStepLimit = 0.99;
+
     // The filter coefficients of the latest smoothed filter level and rate: a settled knob costs no pow.
     double filterMemoLevel = std::numeric_limits<double>::quiet_NaN();
     double filterMemoRate = 0.0;

@@ -19,7 +19,7 @@ void CDSP::updateFilterCoefficients(double s, double sampleRate) noexcept
         a = std::max(0.0111, std::pow(t, 3.0));
         q = std::pow(0.85 * (1.0 - a), 0.3);
     }
-    const double f = (a * 24000.0 + a * 24000.0) / sampleRate;
+    const double f = std::min(kFilterStepLimit, (a * 24000.0 + a * 24000.0) / sampleRate);
     filterMemoLevel = s;
     filterMemoRate = sampleRate;
     filterMemoT = t;

@@ -263,7 +263,7 @@ LiteralCDSP::Pair LiteralCDSP::resonantFilter(Pair x, double s, bool highPassLin
         return x;
     }
 
-    const double f = (a * 24000.0 + a * 24000.0) / sampleRate;
+    const double f = std::min(filterStepLimit, (a * 24000.0 + a * 24000.0) / sampleRate);
     const double fb = q / (1.0 - f) + q;
     double in[2] = { x.left, x.right };
     for (int c = 0; c < 2; ++c)

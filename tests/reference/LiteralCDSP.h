@@ -44,6 +44,9 @@ public:
     double lowPassState1[2] {}, lowPassState2[2] {};
     double highPassState1[2] {}, highPassState2[2] {};
     double filterDenormalOffset = 1e-24;
+    // The resonant filter's step per sample stays at or below 0.99, where its recursion is stable and its
+    // feedback bounded. A test sets it to infinity to hear the filter as it was before that bound.
+    double filterStepLimit = 0.99;
 
     // Output limiter.
     double limiterSmoothed[2] {};
