@@ -21,8 +21,9 @@ struct SoakSummary
     long long blocks = 0, samples = 0;
     double audioSeconds = 0.0;
     int prepares = 0, restores = 0, damagedRestores = 0, windows = 0, nonFiniteInputs = 0;
-    int passThroughBlocks = 0; // blocks switched off or bypassed, checked to equal their input
-    double peak = 0.0;         // largest output magnitude of a processing block
+    int passThroughBlocks = 0;                // blocks switched off or bypassed, checked to equal their input
+    long long samplesAboveLimiterCeiling = 0; // above +6 dBFS, in the limiter's attack
+    double peak = 0.0;                        // largest output magnitude of a processing block
     std::string peakWhere;
     std::string failure; // empty when every check held
     std::vector<std::string> lastEvents;

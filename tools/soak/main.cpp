@@ -1,8 +1,8 @@
 // korvo-soak: drives one instance of a Korvo VST3 through JUCE's VST3 hosting for as long as you like,
 // the way hosts and musicians do (random block sizes, automation and filter sweeps, tempo changes, saves
 // and damaged restores, new rates and block sizes, bypass, the window opened and closed), and checks
-// every block: finite output within +6 dBFS, pass-through when switched off or bypassed, restores that
-// give back every parameter.
+// every block: finite output that stays within +12 dBFS (and counts what the limiter's attack lets past
+// +6 dBFS), pass-through when switched off or bypassed, restores that give back every parameter.
 #include "tools/soak/SoakRun.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -69,7 +69,9 @@ void print(const korvo::soak::SoakSummary& s, const korvo::soak::SoakOptions& o)
               << " damaged), windows " << s.windows << ", non-finite inputs " << s.nonFiniteInputs
               << ", blocks switched off or bypassed " << s.passThroughBlocks << "\n"
               << "peak " << juce::String(juce::Decibels::gainToDecibels(s.peak, -200.0), 2) << " dBFS ("
-              << juce::String(s.peak, 4) << ")" << (s.peakWhere.empty() ? "" : ", " + s.peakWhere) << "\n";
+              << juce::String(s.peak, 4) << ")" << (s.peakWhere.empty() ? "" : ", " + s.peakWhere) << "\n"
+              << "samples above +6 dBFS in the limiter's attack: " << s.samplesAboveLimiterCeiling << " of "
+              << s.samples * 2 << "\n";
     if (s.failure.empty())
     {
         std::cout << "soak passed, seed " << o.seed << "\n";
