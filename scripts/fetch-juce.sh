@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fetches the pinned JUCE 8 source (Debian 13's source package) into a cache folder outside the
-# repository and prints the path of the unpacked tree. The machine's own apt set-up stays
-# untouched: apt runs with a private configuration, state and cache of its own.
+# repository, applies our fixes to it (scripts/juce-patches) and prints the path of the unpacked tree.
+# The machine's own apt set-up stays untouched: apt runs with a private configuration, state and cache
+# of its own.
 set -euo pipefail
 
 JUCE_DEBIAN_VERSION="8.0.6+ds-2"
@@ -10,9 +11,26 @@ SUITE="trixie"
 cache_root="${KORVO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvo}"
 tree="$cache_root/juce-$JUCE_UPSTREAM_VERSION"
 
+patches_dir="$(cd "$(dirname "$0")" && pwd)/juce-patches"
+
 log() { echo "[fetch-juce] $*" >&2; }
 
+# Our fixes to the framework, each applied once to the tree (also to a tree fetched before the fix): each
+# leaves a marker file named after it.
+apply_patches() {
+  local patch_file name
+  for patch_file in "$patches_dir"/*.patch; do
+    [ -e "$patch_file" ] || continue
+    name=$(basename "$patch_file" .patch)
+    [ -f "$tree/.korvo-patch-$name" ] && continue
+    log "applying $name"
+    patch -d "$tree" -p1 --forward --batch --quiet <"$patch_file" >&2
+    touch "$tree/.korvo-patch-$name"
+  done
+}
+
 if [ -f "$tree/CMakeLists.txt" ] && [ -f "$tree/.korvo-complete" ]; then
+  apply_patches
   echo "$tree"
   exit 0
 fi
@@ -54,5 +72,6 @@ rm -rf "$tree"
 mv "$unpacked" "$tree"
 rm -rf "$work"
 touch "$tree/.korvo-complete"
+apply_patches
 log "JUCE $JUCE_UPSTREAM_VERSION is in $tree"
 echo "$tree"
