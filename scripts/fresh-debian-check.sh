@@ -119,12 +119,12 @@ run_in_fresh_root() {
 
   say "command $number: $command (log: $log)"
   started=$(date +%s)
-  set +e
-  # A display number of its own: the abstract X socket is shared with the system outside the root.
+  # A display number of its own: the abstract X socket is shared with the system outside the root. The
+  # command runs in the background so that an interrupt reaches the clean-up at once, not when it ends.
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    KORVO_DISPLAY_NUMBER=197 bash -c "cd /root/korvo && $command" </dev/null >"$log" 2>&1
-  status=$?
-  set -e
+    KORVO_DISPLAY_NUMBER=197 bash -c "cd /root/korvo && $command" </dev/null >"$log" 2>&1 &
+  status=0
+  wait $! || status=$?
   seconds=$(($(date +%s) - started))
   if [ $status -eq 0 ]; then
     results+=("PASS  command $number ($command): $((seconds / 60)) min $((seconds % 60)) s")
@@ -137,6 +137,12 @@ run_in_fresh_root() {
 }
 
 mkdir -p "$cache_root" "$log_dir"
+# Roots that a run killed outright (SIGKILL, a lost machine) left behind.
+for stale in "$cache_root"/root.*; do
+  [ -d "$stale" ] || continue
+  say "removing $stale, left by an earlier run"
+  remove_root "$stale"
+done
 [ -f "$base_tarball" ] || build_base_root
 say "checking main at $(git -C "$repo" rev-parse --short main)"
 
