@@ -8,9 +8,8 @@
 
 void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    resumeFadeSamples = 0.1 * sampleRate / 1000.0;
     dsp->prepare(sampleRate);
-    prepareStopBuffers(sampleRate);
+    tapeStop.prepare(sampleRate, dsp->bufferLength);
 
     const int channels = std::max({ 2, getTotalNumInputChannels(), getTotalNumOutputChannels() });
     const int samples = std::max(1, maximumExpectedSamplesPerBlock);
@@ -79,8 +78,6 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
 
     const double stop = stopLengthInSixteenths();
     stopSixteenths.store(stop, std::memory_order_relaxed);
-    if (stop == 0.0)
-        stopFadeOut = 0.0;
 
     const double engineTempo = tempo > 0.0 ? tempo : 1.0;
     const double sampleRate = getSampleRate();
@@ -124,16 +121,23 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
 
     if (stop == 0.0)
     {
-        if (stopWasActive)
-            for (int i = 0; i < n; ++i)
-                applyResumeFade(left, right, i);
+        tapeStop.resume(left, right, n);
         // Of a long block only the newest values can still be in the history once the block is done.
         for (int i = std::max(0, n - DisplayHistory::kSize); i < n; ++i)
             meter[i] = std::min(1.0, korvo::displayValue(meter[i]));
         displayHistory.pushAll(meter, n);
     }
-
-    processStopBlock(left, right, n, engineTempo, sampleRate);
+    else
+    {
+        tapeStop.process(left, right, n, stop, engineTempo, sampleRate);
+        // The scope shows the stopped sound: each display value goes into the history as it is.
+        for (int i = 0; i < n; ++i)
+        {
+            const double v = korvo::displayValue((left[i] + right[i]) * 0.5);
+            stopDisplayValue.store(v, std::memory_order_relaxed);
+            pushDisplayValue(v);
+        }
+    }
     outputMeter.store(engine.outputMeter, std::memory_order_relaxed);
 }
 

@@ -22,8 +22,6 @@ KorvoAudioProcessor::KorvoAudioProcessor(juce::URL updateUrl)
 KorvoAudioProcessor::~KorvoAudioProcessor()
 {
     dsp.reset();
-    stopBuffer[0].reset();
-    stopBuffer[1].reset();
 
     // A request still in flight is waited for: the thread reads this processor's members.
     if (updateThread.joinable())

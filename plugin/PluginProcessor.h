@@ -2,6 +2,7 @@
 
 #include "dsp/CDSP.h"
 #include "plugin/DisplayHistory.h"
+#include "plugin/TapeStop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 // The object the host creates for each instance of the plug-in: owner of the parameters, the engine,
-// the stop effect's capture and the background update check.
+// the tape stop and the background update check.
 class KorvoAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -80,17 +81,8 @@ public:
     // The engine's output meter as of the end of the latest block, for the editor.
     std::atomic<double> outputMeter { 0.0 };
 
-    // The stop effect's state.
-    int stopBufferRate = 0;
-    std::unique_ptr<double[]> stopBuffer[2];
-    double stopReadPosition = 0.0;
-    double stopSpeed = 1.0;
-    double stopRemaining = 1.0;
-    double resumeGain = 0.0;
-    double stopFadeOut = 0.0;
-    bool stopWasActive = false;
-    double resumeFadeSamples = 0.0;
-    int stopWriteIndex = 0;
+    // The tape stop, driven by block processing.
+    TapeStop tapeStop;
 
     // The background update check: one request per instance, started once.
     std::atomic<bool> backgroundTasksStarted { false };
@@ -106,19 +98,11 @@ private:
     double stopLengthInSixteenths() const;
     void pushDisplayValue(double value) noexcept;
 
-    // The stop effect.
-    void prepareStopBuffers(double sampleRate);
-    bool captureBuffersReady(double sampleRate) const noexcept;
-    void applyResumeFade(double* left, double* right, int i) noexcept;
-    void processStopBlock(double* left, double* right, int n, double tempo, double sampleRate) noexcept;
-
     // The single-precision entry converts into this buffer, sized by preparation for the largest block.
     juce::AudioBuffer<double> doubleScratch;
     // Each sample's controls and output meter value, sized by preparation for the largest block.
     std::vector<ChainControls> blockControls;
     std::vector<double> blockMeter;
-    // The exact rate the capture buffers were made for (stopBufferRate holds it truncated).
-    double stopBufferSampleRate = 0.0;
 
     static BusesProperties stereoBuses();
     void createParameters();

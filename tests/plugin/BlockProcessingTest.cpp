@@ -194,7 +194,7 @@ TEST(BlockProcessing, EmptyBlockTouchesNeitherSamplesNorDisplay)
     rig.process(left, right);
     EXPECT_EQ(rig.processor.displayHistory.snapshot(), before);
     EXPECT_EQ(rig.processor.stopSixteenths.load(), 2.0);
-    EXPECT_TRUE(rig.processor.stopWasActive) << "the stop's bookkeeping still runs";
+    EXPECT_TRUE(rig.processor.tapeStop.fadeInDue()) << "the stop's bookkeeping still runs";
 }
 
 TEST(BlockProcessing, DisplayHistoryHoldsTheMappedOutputOfTheLast200Samples)

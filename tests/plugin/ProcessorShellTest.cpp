@@ -93,9 +93,9 @@ TEST(ProcessorShell, ConstructionLeavesTheEngineAndStopEffectIdle)
     KorvoAudioProcessor processor;
     ASSERT_NE(processor.dsp, nullptr);
     EXPECT_EQ(processor.dsp->delayBuffer[0], nullptr); // made by preparation, not by construction
-    EXPECT_EQ(processor.stopBuffer[0], nullptr);
-    EXPECT_EQ(processor.stopSpeed, 1.0);
-    EXPECT_EQ(processor.stopRemaining, 1.0);
+    EXPECT_EQ(processor.tapeStop.capture(0), nullptr);
+    EXPECT_FALSE(processor.tapeStop.started());
+    EXPECT_FALSE(processor.tapeStop.fadeInDue());
     EXPECT_EQ(processor.stopSixteenths.load(), 0.0);
     for (double v : processor.displayHistory.snapshot())
         ASSERT_EQ(v, 0.5);
@@ -103,7 +103,7 @@ TEST(ProcessorShell, ConstructionLeavesTheEngineAndStopEffectIdle)
 
     processor.prepareToPlay(44100.0, 512);
     EXPECT_EQ(processor.dsp->bufferLength, 176400);
-    EXPECT_DOUBLE_EQ(processor.resumeFadeSamples, 4.41);
+    EXPECT_DOUBLE_EQ(processor.tapeStop.fadeInSamples(), 4.41);
 }
 
 TEST(ProcessorShell, StartsTheUpdateCheckOnlyOnce)

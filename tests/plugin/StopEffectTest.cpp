@@ -51,7 +51,7 @@ TEST(StopEffect, QuarterStopAt120SlowsToAHaltIn22050SamplesThenFadesWithinABlock
     for (size_t i = silentFrom; i < out.size(); ++i)
         ASSERT_EQ(out[i], 0.0);
     // Slowing down: playback has covered about S / 1.95 samples of the recording when it stops.
-    EXPECT_NEAR(rig.processor.stopReadPosition, 22050.0 / 1.95, 200.0);
+    EXPECT_NEAR(rig.processor.tapeStop.readPosition(), 22050.0 / 1.95, 200.0);
 }
 
 TEST(StopEffect, PlaybackStartsAtNormalSpeedFromTheFirstProcessedSample)
@@ -110,7 +110,7 @@ TEST(StopEffect, ReleaseBringsTheSoundBackWithAFourSampleFadeIn)
         }
         for (size_t i = 4; i < out.size(); ++i)
             ASSERT_EQ(out[i], processed[i]) << "sample " << i;
-        EXPECT_FALSE(rigs.stopped.processor.stopWasActive);
+        EXPECT_FALSE(rigs.stopped.processor.tapeStop.fadeInDue());
     }
 }
 
@@ -144,16 +144,16 @@ TEST(StopEffect, LoweringTheRateDuringAStopKeepsEveryCaptureIndexInsideTheBuffer
     rig.set(rig.processor.dbStop1_2, 1.0f);
     rig.playHead.bpm = 40.0; // a long stop
     rig.run(96000 * 3, 1024, tone);
-    ASSERT_GT(rig.processor.stopWriteIndex, 4 * 44100);
+    ASSERT_GT(rig.processor.tapeStop.writeIndex(), 4 * 44100);
 
     rig.prepare(44100.0, 1024);
     const int bufferLength = rig.processor.dsp->bufferLength;
     for (int b = 0; b < 200; ++b)
     {
         rig.run(1024, 1024, tone);
-        ASSERT_LT(rig.processor.stopWriteIndex, bufferLength);
-        ASSERT_LT(rig.processor.stopReadPosition, bufferLength);
-        ASSERT_GE(rig.processor.stopReadPosition, 0.0);
+        ASSERT_LT(rig.processor.tapeStop.writeIndex(), bufferLength);
+        ASSERT_LT(rig.processor.tapeStop.readPosition(), bufferLength);
+        ASSERT_GE(rig.processor.tapeStop.readPosition(), 0.0);
     }
 }
 
@@ -162,13 +162,13 @@ TEST(StopEffect, LoweringTheRateDuringAStopKeepsEveryCaptureIndexInsideTheBuffer
 TEST(StopEffect, NonIntegerRateKeepsItsCaptureBuffersAndPlaysTheRecording)
 {
     StopRigs rigs(44100.5, 512);
-    const double* before = rigs.stopped.processor.stopBuffer[0].get();
+    const double* before = rigs.stopped.processor.tapeStop.capture(0);
     rigs.stopped.set(rigs.stopped.processor.dbStop1_2, 1.0f);
     const auto stopped = rigs.stopped.run(4096, 512, tone);
     const auto processed = rigs.reference.run(4096, 512, tone);
 
-    EXPECT_EQ(rigs.stopped.processor.stopBuffer[0].get(), before);
-    EXPECT_EQ(rigs.stopped.processor.stopBufferRate, 44100);
+    EXPECT_EQ(rigs.stopped.processor.tapeStop.capture(0), before);
+    EXPECT_EQ(rigs.stopped.processor.tapeStop.captureRate(), 44100);
     // Played back slower, but still the recording: close to what was captured a little earlier.
     for (size_t i = 600; i < stopped.size(); i += 100)
         EXPECT_NE(stopped[i], 0.0) << "sample " << i;

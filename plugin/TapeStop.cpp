@@ -1,0 +1,123 @@
+#include "plugin/TapeStop.h"
+
+#include "dsp/SaturatingCast.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TapeStop::prepare(double sampleRate, int length)
+{
+    resumeFadeSamples = 0.1 * sampleRate / 1000.0;
+    if (captureReady(sampleRate))
+        return;
+
+    for (auto& buffer : buffers)
+    {
+        buffer.reset();
+        buffer = std::make_unique<double[]>(static_cast<size_t>(length));
+    }
+    bufferLength = length;
+    buffersRate = sampleRate;
+    buffersRateTruncated = korvo::saturatingTruncate<int>(sampleRate);
+
+    running = false;
+    writePosition = 0;
+    playPosition = 0.0;
+    speed = 1.0;
+    remaining = 1.0;
+}
+
+bool TapeStop::captureReady(double sampleRate) const noexcept
+{
+    return buffers[0] != nullptr && buffers[1] != nullptr && buffersRate == sampleRate;
+}
+
+void TapeStop::resume(double* left, double* right, int n) noexcept
+{
+    fadeOut = 0.0;
+    running = false;
+    speed = 1.0;
+    remaining = 1.0;
+
+    for (int i = 0; i < n && heard; ++i)
+    {
+        resumeGain += 1.0 / resumeFadeSamples;
+        if (resumeGain > 1.0)
+        {
+            heard = false;
+            resumeGain = 0.0;
+            break;
+        }
+        left[i] *= resumeGain;
+        right[i] *= resumeGain;
+    }
+}
+
+void TapeStop::process(double* left, double* right, int n, double sixteenths, double tempo, double sampleRate) noexcept
+{
+    heard = true;
+    const int stopLength = std::min(
+        korvo::saturatingTruncate<int>((60000.0 / tempo) * 0.25 * sixteenths * sampleRate / 1000.0), bufferLength);
+
+    const bool starting = !running;
+    running = true;
+    if (starting)
+        writePosition = 0;
+
+    const bool ready = captureReady(sampleRate);
+    double* const captureLeft = buffers[0].get();
+    double* const captureRight = buffers[1].get();
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (ready)
+        {
+            captureLeft[writePosition] = left[i];
+            captureRight[writePosition] = right[i];
+        }
+        if (++writePosition == bufferLength)
+            writePosition = 0;
+    }
+
+    // Playback starts at this block's first captured sample.
+    if (starting)
+        playPosition = writePosition - n;
+
+    if (!ready)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double p = playPosition;
+        const int k = static_cast<int>(p);
+        const auto interpolate = [&](const double* capture)
+        {
+            const double a = capture[k];
+            const double b = k + 1 < bufferLength ? capture[k + 1] : 0.0;
+            return (b - a) * (p - k) + a;
+        };
+        left[i] = interpolate(captureLeft);
+        right[i] = interpolate(captureRight);
+
+        remaining -= 1.0 / stopLength;
+        playPosition += speed;
+
+        // At the standstill the playback fades out over one block and stays silent.
+        if (remaining < 0.0)
+        {
+            speed = 0.000001;
+            fadeOut += 1.0 / n;
+            left[i] *= 1.0 - fadeOut;
+            right[i] *= 1.0 - fadeOut;
+            if (fadeOut > 1.0)
+            {
+                left[i] *= 0.0;
+                right[i] *= 0.0;
+            }
+        }
+        if (remaining > 0.0)
+            speed = std::pow(remaining, 0.95);
+        if (playPosition >= bufferLength)
+            playPosition = 0.0;
+    }
+}
