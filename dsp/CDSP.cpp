@@ -26,6 +26,7 @@ void CDSP::prepare(double sampleRate)
 
         lowPassState1[c] = lowPassState2[c] = 0.0;
         highPassState1[c] = highPassState2[c] = 0.0;
+        filterRange = FilterRange::none;
         limiterSmoothed[c] = 0.0;
         limiterPeak[c] = 0.0;
 

@@ -66,6 +66,17 @@ public:
     // The resonant filter's integrators, one pair per kind and channel.
     double lowPassState1[2] {}, lowPassState2[2] {};
     double highPassState1[2] {}, highPassState2[2] {};
+    // The range the resonant filter ran in at the previous sample. A range entered afresh (from the other
+    // one, the neutral middle or the filter off) starts its integrators from the signal they take over: the
+    // high-pass from rest, the low-pass at the sample itself. Integrators left as they were would play out,
+    // on entry, whatever they held when the range was left, up to some 25 dB above the input.
+    enum class FilterRange
+    {
+        none,
+        lowPass,
+        highPass
+    };
+    FilterRange filterRange = FilterRange::none;
     double filterDenormalOffset = 1e-24;
 
     // Output limiter.

@@ -224,7 +224,7 @@ public:
           lowPass { loadLanes(dsp.lowPassState1), loadLanes(dsp.lowPassState2) },
           offset(both(dsp.filterDenormalOffset)), filterKeep(dsp.filterSmoothing),
           filterTake(1.0 - dsp.filterSmoothing), delayKeep(dsp.delaySmoothing), delayTake(1.0 - dsp.delaySmoothing),
-          smoothedFilter(dsp.filterLevelSmoothed), smoothedDelay(dsp.delayLevelSmoothed)
+          smoothedFilter(dsp.filterLevelSmoothed), smoothedDelay(dsp.delayLevelSmoothed), range(dsp.filterRange)
     {
         takeCoefficients(dsp);
         // Coefficients worked out at another rate do not count.
@@ -236,6 +236,7 @@ public:
     {
         dsp.filterLevelSmoothed = smoothedFilter;
         dsp.delayLevelSmoothed = smoothedDelay;
+        dsp.filterRange = range;
         storeLanes(highPass.state1, dsp.highPassState1);
         storeLanes(highPass.state2, dsp.highPassState2);
         storeLanes(lowPass.state1, dsp.lowPassState1);
@@ -249,6 +250,7 @@ public:
         smoothedFilter = filterKeep * smoothedFilter + filterTake * control.filterLevel;
 
         double delayTarget = control.delayLevel;
+        Range now = Range::none;
         if (control.filterOn)
         {
             const bool isHighPass = smoothedFilter > 0.51;
@@ -259,14 +261,21 @@ public:
                     dsp.updateFilterCoefficients(smoothedFilter, sampleRate);
                     takeCoefficients(dsp);
                 }
+                // A range entered afresh starts from the signal it takes over (see CDSP::filterRange).
                 if (isHighPass)
                 {
+                    now = Range::highPass;
+                    if (range != now)
+                        highPass.state1 = highPass.state2 = both(0.0);
                     if (control.highPassLink)
                         delayTarget = t;
                     x = x - highPass.integrate(x, f, feedback, offset);
                 }
                 else
                 {
+                    now = Range::lowPass;
+                    if (range != now)
+                        lowPass.state1 = lowPass.state2 = x;
                     if (control.lowPassLink)
                         delayTarget = 1.0 - t;
                     x = lowPass.integrate(x, f, feedback, offset);
@@ -275,6 +284,7 @@ public:
             else if (control.highPassLink || control.lowPassLink)
                 delayTarget = 0.0;
         }
+        range = now;
 
         smoothedDelay = delayKeep * smoothedDelay + delayTake * delayTarget;
         return smoothedDelay;
@@ -310,6 +320,8 @@ private:
     Lanes offset;
     double filterKeep, filterTake, delayKeep, delayTake;
     double smoothedFilter, smoothedDelay;
+    using Range = CDSP::FilterRange;
+    Range range;
 };
 
 // The two 100 Hz high-pass sections of the delay send, one after the other: sections 0 and 1 are the

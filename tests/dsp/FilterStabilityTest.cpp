@@ -208,3 +208,59 @@ TEST(FilterStability, WhereTheStepStaysBelowTheBoundTheOutputIsUnchangedBitForBi
         }
     }
 }
+
+// A range entered afresh starts from the sound it takes over instead of playing out what its integrators
+// held when it was left: switching the filter back on, or moving the knob across the middle, used to put
+// out up to 25 dB above the input in one sample, which the limiter's attack let through.
+TEST(FilterStability, EnteringARangeAgainContinuesTheDrySoundWithoutABurst)
+{
+    struct Case
+    {
+        const char* what;
+        double before;   // the knob, loud noise through the filter
+        bool offBetween; // the filter switched off in between, or the knob in the middle
+        double after;    // the knob when the range is entered again, quieter noise
+    };
+    const Case cases[] = {
+        { "high-pass top, off, on just above the middle", 1.0, true, 0.513 },
+        { "high-pass top, middle, just above it", 1.0, false, 0.52 },
+        { "resonant low-pass, off, on again", 0.05, true, 0.3 },
+        { "low-pass top, middle, below it", 0.488, false, 0.45 },
+    };
+    constexpr double rate = 48000.0, quiet = 0.4;
+    const int phase = static_cast<int>(0.3 * rate), entry = 2 * phase, window = static_cast<int>(0.005 * rate);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDSP dsp;
+        dsp.prepare(rate);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> noise(-1.0, 1.0);
+        BlockSettings settings;
+        settings.sampleRate = rate;
+        std::vector<ChainControls> controls(kBlock);
+        std::vector<double> left(kBlock), right(kBlock);
+        double peakAfterEntry = 0.0;
+        for (int start = 0; start < entry + window; start += kBlock)
+        {
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const int n = start + i;
+                ChainControls& control = controls[static_cast<size_t>(i)];
+                control.filterOn = n < phase || n >= entry || !c.offBetween;
+                control.filterLevel = n < phase ? c.before : (n < entry ? 0.5 : c.after);
+                // Before: noise and a loud 60 Hz tone, which the integrators follow; after: quieter noise.
+                const double hum = n < phase ? 0.5 * std::sin(2.0 * 3.141592653589793 * 60.0 * n / rate) : 0.0;
+                const double gain = n < phase ? 0.5 : quiet;
+                left[static_cast<size_t>(i)] = hum + gain * noise(random);
+                right[static_cast<size_t>(i)] = hum + gain * noise(random);
+            }
+            processBlock(dsp, left, right, controls, kBlock, settings);
+            for (int i = 0; i < kBlock; ++i)
+                if (start + i >= entry && start + i < entry + window)
+                    peakAfterEntry = std::max({ peakAfterEntry, std::fabs(left[static_cast<size_t>(i)]),
+                                                std::fabs(right[static_cast<size_t>(i)]) });
+        }
+        EXPECT_LE(peakAfterEntry, 2.0 * quiet);
+    }
+}

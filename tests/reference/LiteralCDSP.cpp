@@ -36,6 +36,7 @@ void LiteralCDSP::prepare(double sampleRate)
 
         lowPassState1[c] = lowPassState2[c] = 0.0;
         highPassState1[c] = highPassState2[c] = 0.0;
+        filterRange = FilterRange::none;
         limiterSmoothed[c] = 0.0;
         limiterPeak[c] = 0.0;
 
@@ -191,6 +192,8 @@ void LiteralCDSP::DoProcess(double inLeft, double inRight, double* outLeft, doub
     double delayTarget = delayLevel;
     if (filterOn)
         x = resonantFilter(x, smoothedFilter, highPassLink, lowPassLink, sampleRate, delayTarget);
+    else
+        filterRange = FilterRange::none;
 
     // The echo level glides with a 2 ms time constant; feedback rises with it.
     if (rateChanged)
@@ -258,9 +261,20 @@ LiteralCDSP::Pair LiteralCDSP::resonantFilter(Pair x, double s, bool highPassLin
     }
     else
     {
+        filterRange = FilterRange::none;
         if (highPassLink || lowPassLink)
             delayTarget = 0.0;
         return x;
+    }
+
+    // A range entered afresh starts from the signal it takes over: the high-pass from rest, the low-pass
+    // at the sample itself, so that either continues the dry sound without a jump.
+    const FilterRange range = highPass ? FilterRange::highPass : FilterRange::lowPass;
+    if (filterRange != range)
+    {
+        state1[0] = state2[0] = highPass ? 0.0 : x.left;
+        state1[1] = state2[1] = highPass ? 0.0 : x.right;
+        filterRange = range;
     }
 
     const double f = std::min(filterStepLimit, (a * 24000.0 + a * 24000.0) / sampleRate);

@@ -27,9 +27,8 @@ constexpr int kMaxBlockSizes[] = { 32, 64, 100, 128, 256, 441, 512, 1024, 2048, 
 // 1 ms attack, so the first samples of a sudden rise pass it: the delay line restarting after a
 // preparation (it cross-fades from a tap length of 0, so at first the echo is the sample just written with
 // feedback of up to 0.6, up to 2.5 times the input, mixed at up to full level onto the input: 3.5 times,
-// +10.9 dBFS), the filter switched back on with its integrators where they were, a resonant sweep
-// meeting a loud sine. Samples above +6 dBFS are counted and reported; a sample above +12 dBFS fails the
-// run, as the filter's old runaway did by 30 dB.
+// +10.9 dBFS), or a resonant sweep meeting a loud sine. Samples above +6 dBFS are counted and reported; a sample above
+// +12 dBFS fails the run, as the filter's old runaway did by 30 dB.
 constexpr double kLimiterCeiling = 2.0;
 constexpr double kHardCeiling = 4.0;
 constexpr int kFilter = korvo::parameterIndex("dbFilter");
