@@ -51,6 +51,11 @@ std::string format(double value, int decimals = 3)
     return juce::String(value, decimals).toStdString();
 }
 
+std::string format(float value, int decimals = 3)
+{
+    return format(static_cast<double>(value), decimals);
+}
+
 class SoakPlayHead : public juce::AudioPlayHead
 {
 public:
@@ -388,7 +393,7 @@ private:
                 return;
             }
             const double expected = settings->getDoubleAttribute(id);
-            const double actual = parameters()[i]->getValue();
+            const auto actual = static_cast<double>(parameters()[i]->getValue());
             const bool same = isLevel(i) ? std::fabs(expected - actual) < 1e-6 : (expected >= 0.5) == (actual >= 0.5);
             if (!same)
             {
