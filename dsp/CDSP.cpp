@@ -11,6 +11,7 @@ void CDSP::prepare(double sampleRate)
         buffer = std::make_unique<double[]>(static_cast<size_t>(bufferLength));
     }
 
+    filterRange = FilterRange::none;
     for (int c = 0; c < 2; ++c)
     {
         reverseCount[c] = 1;
@@ -26,7 +27,6 @@ void CDSP::prepare(double sampleRate)
 
         lowPassState1[c] = lowPassState2[c] = 0.0;
         highPassState1[c] = highPassState2[c] = 0.0;
-        filterRange = FilterRange::none;
         limiterSmoothed[c] = 0.0;
         limiterPeak[c] = 0.0;
 
