@@ -51,18 +51,20 @@ Biquad peakingSection(float k, float numeratorTerm, float denominatorTerm)
 void CDSP::computeEqCoefficients(double sampleRate) noexcept
 {
     const auto fs = static_cast<float>(sampleRate);
-    // The full angle 2 pi f / fs goes into the tangent (not the usual half angle): that is the voicing.
+    // The full angle 2 pi f / fs goes into the tangent (not the usual half angle): that is the voicing. So
+    // each section centres at twice the frequency its angle names: 90 Hz for the 45 Hz angle, 7 kHz for
+    // the 3.5 kHz one.
     const auto w1 = static_cast<float>(282.7433388230814 / static_cast<double>(fs));
     const auto w2 = static_cast<float>(21991.14857512855 / static_cast<double>(fs));
     const float k1 = std::tan(w1);
     const float k2 = std::tan(w2);
 
     const Biquad sections[kEqSections] = {
-        // 0: -16 dB cut at 45 Hz before the shaper.
+        // 0: -16 dB cut at 90 Hz before the shaper.
         peakingSection(k1, k1 / 6.156099f, k1 / 0.9756759f),
-        // 1: -3 dB cut at 3.5 kHz after section 2.
+        // 1: -3 dB cut at 7 kHz after section 2.
         peakingSection(k2, k2 / 0.8681785f, k2 / 0.6146233f),
-        // 2: +11 dB boost at 45 Hz right after the shaper.
+        // 2: +11 dB boost at 90 Hz right after the shaper.
         peakingSection(k1, k1 * 3.548134f / 6.156099f, k1 / 6.156099f),
     };
 

@@ -45,10 +45,11 @@ bool CDSP::lengthSteady(int channel, int length) const noexcept
     return lengthChanging[channel] == 0 && lastLength[channel] == static_cast<double>(length);
 }
 
-// delayStep for both channels while neither length changes: the same operations in the same order,
-// without the cross-fade, with each channel's state in locals. Between the moments where something turns
-// (the write position wrapping, a segment of the reversed tap ending, its fades starting or stopping, a
-// read position wrapping, the reverse switch, in either channel) the positions only count up or down,
+// delayStep for both channels while neither length changes: the same operations in the same order (the
+// pieces in korvo::delayline), without the cross-fade, with each channel's state in locals. It must give
+// exactly delayStep's samples and state: BitIdentity.EngineMatchesTheLiteralEngineBitForBit holds it. Between the
+// moments where something turns (the write position wrapping, a segment of the reversed tap ending, its fades starting
+// or stopping, a read position wrapping, the reverse switch, in either channel) the positions only count up or down,
 // and a stretch runs as a plain loop over pointers; going forward, both channels in the two lanes.
 KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double* feedback, Lanes* echo,
                                                  const ChainControls* controls, int count, const ChunkRun& run) noexcept
@@ -91,38 +92,21 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         reverseOut[c] = t.backward;
     };
 
-    // One sample. The reversed tap is read only when it is heard, and on the chunk's last sample, which
-    // leaves its value in the engine; every call works it out afresh before using it.
+    // One sample: delayStep without the cross-fade. The reversed tap is read only when it is heard, and
+    // on the chunk's last sample, which leaves its value in the engine; every call works it out afresh
+    // before using it.
     const auto advance = [&](Tap & t, double input, double fb, bool reverse, bool last) __attribute__((always_inline))
     {
-        t.buffer[t.w] = input + fb * t.forward;
-
-        double fadeInGain;
-        if (t.r < blockLength)
-        {
-            t.fadeIn += step;
-            fadeInGain = t.fadeIn;
-        }
-        else
-        {
-            t.fadeIn = 1.0;
-            fadeInGain = 1.0;
-        }
-        if (t.fadesOut && t.r > t.fadeOutAfter)
-            t.fadeOut += step;
+        t.buffer[t.w] = korvo::delayline::written(input, fb, t.forward);
+        const double fadeInGain = korvo::delayline::fadeInGain(t.r, blockLength, step, t.fadeIn);
+        korvo::delayline::fadeOutMoves(t.r, t.length, blockLength, step, t.fadeOut);
 
         t.forward = t.buffer[wrap(t.w - t.tap)];
         if (reverse || last)
-            t.backward = (1.0 - t.fadeOut) * t.buffer[wrap(t.start - t.r)] * fadeInGain;
+            t.backward = korvo::delayline::reversed(t.fadeOut, t.buffer[wrap(t.start - t.r)], fadeInGain);
         const double out = reverse ? t.backward : t.forward;
 
-        if (++t.w == bufferLength)
-            t.w = 0;
-        if (++t.r >= t.length)
-        {
-            t.r = 1;
-            t.start = t.w;
-        }
+        korvo::delayline::moveOn(t.w, t.r, t.start, 1, t.length, bufferLength);
         return out;
     };
 
@@ -175,7 +159,8 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
         double value = t.forward, fadeIn = t.fadeIn, fadeOut = t.fadeOut, out = t.backward;
         for (int k = 0; k < m; ++k)
         {
-            written[k] = sent[from + k][c] + feedback[from + k] * value;
+            written[k] = korvo::delayline::written(sent[from + k][c], feedback[from + k], value);
+            // Within a stretch the fades either move on every sample or not at all (see plan).
             double fadeInGain = 1.0;
             if (s.fadingIn)
             {
@@ -185,7 +170,7 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
             if (s.fadingOut)
                 fadeOut += step;
             value = forward[k];
-            out = (1.0 - fadeOut) * backward[-k] * fadeInGain;
+            out = korvo::delayline::reversed(fadeOut, backward[-k], fadeInGain);
             echo[from + k][c] = out;
         }
         t.forward = value;
@@ -209,15 +194,7 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
 
     const auto moveOn = [&](Tap & t, int m) __attribute__((always_inline))
     {
-        t.w += m;
-        if (t.w == bufferLength)
-            t.w = 0;
-        t.r += m;
-        if (t.r >= t.length)
-        {
-            t.r = 1;
-            t.start = t.w;
-        }
+        korvo::delayline::moveOn(t.w, t.r, t.start, m, t.length, bufferLength);
     };
 
     Tap left = load(0, run.leftLength), right = load(1, run.rightLength);
@@ -257,7 +234,7 @@ KORVO_WIDEST_SIMD void CDSP::delayChannelsSteady(const Lanes* sent, const double
             Lanes value { left.forward, right.forward };
             for (int k = 0; k < m; ++k)
             {
-                const Lanes in = sent[i + k] + korvo::both(feedback[i + k]) * value;
+                const Lanes in = korvo::delayline::written(sent[i + k], korvo::both(feedback[i + k]), value);
                 writtenLeft[k] = in[0];
                 writtenRight[k] = in[1];
                 value = Lanes { forwardLeft[k], forwardRight[k] };

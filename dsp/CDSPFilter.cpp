@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-// pow only when the smoothed level has moved: a knob at rest settles on one smoothed value.
+// The filter's step, feedback and range position for smoothed level s, memoised with the level and
+// rate they belong to: the chain calls this only when either has moved, so a knob at rest costs no pow.
+// The step stays at or below kFilterStepLimit, where the resonant recursion is still stable.
 void CDSP::updateFilterCoefficients(double s, double sampleRate) noexcept
 {
     double a, q, t;

@@ -60,8 +60,9 @@ struct EqSection : BiquadLanes<true>
 };
 
 // Two biquad sections that the pipelined loop gives different samples in the same turn, side by side:
-// section 0 in the low pair of lanes, section 1 in the high pair. The same operations as BiquadLanes on
-// each lane.
+// the earlier section of the chain in the low pair of lanes, the later one in the high pair (the
+// distortion EQ's cut before the shaper with its boost after it; the send's first high-pass section with
+// its second). The same operations as BiquadLanes on each lane.
 template <bool AddsDenormalGuard>
 struct PairedBiquads
 {

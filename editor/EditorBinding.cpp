@@ -1,29 +1,32 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/EditorControls.h"
+
 // Controls write parameters only; the timer shows the parameters back within 50 ms. The one exception is
 // the hand-over between the left and right note lengths while the link is on.
 
-namespace
+// The host index of the parameter a control belongs to, or -1.
+int KorvoAudioProcessorEditor::controlIndex(const juce::Component* control) const
 {
-// The first parameter whose display name is the control's name, cast to the wanted kind.
-template <typename ParameterType>
-ParameterType* parameterNamed(juce::AudioProcessor& processor, const juce::String& name)
-{
-    for (auto* parameter : juce::Array<juce::AudioProcessorParameter*>(processor.getParameters()))
-        if (parameter->getName(100) == name)
-            return dynamic_cast<ParameterType*>(parameter);
-    return nullptr;
+    const auto& members = korvo::editor::controlMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+        if ((members[i].toggle != nullptr && (this->*members[i].toggle).get() == control) ||
+            (members[i].slider != nullptr && (this->*members[i].slider).get() == control))
+            return static_cast<int>(i);
+    return -1;
 }
-} // namespace
 
 juce::AudioParameterFloat* KorvoAudioProcessorEditor::getParameterForSlider(juce::Slider* slider)
 {
-    return parameterNamed<juce::AudioParameterFloat>(audioProcessor, slider->getName());
+    const int index = controlIndex(slider);
+    return index < 0 ? nullptr
+                     : dynamic_cast<juce::AudioParameterFloat*>(controlParameters[static_cast<size_t>(index)]);
 }
 
 juce::AudioParameterBool* KorvoAudioProcessorEditor::getParameterForButton(juce::Button* button)
 {
-    return parameterNamed<juce::AudioParameterBool>(audioProcessor, button->getName());
+    const int index = controlIndex(button);
+    return index < 0 ? nullptr : dynamic_cast<juce::AudioParameterBool*>(controlParameters[static_cast<size_t>(index)]);
 }
 
 void KorvoAudioProcessorEditor::sliderDragStarted(juce::Slider* slider)

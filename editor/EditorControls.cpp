@@ -13,68 +13,58 @@ std::unique_ptr<juce::LookAndFeel> make()
 {
     return std::make_unique<LookAndFeelClass>();
 }
+
+constexpr ControlMember toggle(std::unique_ptr<juce::ToggleButton> E::*member,
+                               std::unique_ptr<juce::LookAndFeel> (*makeLookAndFeel)())
+{
+    return { member, nullptr, makeLookAndFeel };
+}
+
+constexpr ControlMember slider(std::unique_ptr<juce::Slider> E::*member)
+{
+    return { nullptr, member, nullptr };
+}
+
+constexpr bool kindsFollowTheTable(const std::array<ControlMember, kParameters.size()>& members)
+{
+    for (size_t i = 0; i < members.size(); ++i)
+        if ((members[i].toggle != nullptr) != isSwitch(kParameters[i]) ||
+            (members[i].slider != nullptr) == isSwitch(kParameters[i]))
+            return false;
+    return true;
+}
 } // namespace
 
-const std::vector<ToggleControl>& toggleControls()
+const std::array<ControlMember, kParameters.size()>& controlMembers()
 {
-    static const std::vector<ToggleControl> controls {
-        { "dbEnable", &E::enableButton, true, { 22, 18, 44, 44 }, make<CustomLookAndFeel_EnableBtn> },
-        { "dbStop1_8", &E::stop1_8Button, false, { 84, 0, 140, 83 }, make<CustomLookAndFeel_Stop1_8_Btn> },
-        { "dbStop1_4", &E::stop1_4Button, false, { 224, 0, 142, 83 }, make<CustomLookAndFeel_Stop1_4_Btn> },
-        { "dbStop1_2", &E::stop1_2Button, false, { 366, 0, 123, 83 }, make<CustomLookAndFeel_Stop1_2_Btn> },
-        { "dbDistortionEnable",
-          &E::distortionEnableButton,
-          true,
-          { 29, 112, 60, 48 },
-          make<CustomLookAndFeel_Btn1Btn> },
-        { "dbDistortionMode",
-          &E::distortionModeButton,
-          false,
-          { 58, 425, 510, 69 },
-          make<CustomLookAndFeel_DistortionMode_Btn> },
-        { "dbFilterEnable", &E::filterEnableButton, true, { 340, 112, 60, 48 }, make<CustomLookAndFeel_Btn1Btn> },
-        { "dbHPDelayLink", &E::hpDelayLinkButton, true, { 548, 156, 40, 39 }, make<CustomLookAndFeel_Btn2Btn> },
-        { "dbLPDelayLink", &E::lpDelayLinkButton, true, { 548, 296, 40, 39 }, make<CustomLookAndFeel_Btn2Btn> },
-        { "dbDelayEnable", &E::delayEnableButton, true, { 650, 112, 60, 48 }, make<CustomLookAndFeel_Btn1Btn> },
-        { "dbDelayHalf", &E::delayHalfButton, true, { 636, 415, 48, 40 }, make<CustomLookAndFeel_HalfBtn> },
-        { "dbDelayDouble", &E::delayDoubleButton, true, { 636, 457, 48, 40 }, make<CustomLookAndFeel_DoubleBtn> },
-        { "dbDelayLink", &E::delayLinkButton, true, { 692, 435, 48, 40 }, make<CustomLookAndFeel_LinkBtn> },
-        { "dbDelayRev", &E::delayRevButton, true, { 654, 336, 50, 45 }, make<CustomLookAndFeel_RevBtn> },
-        { "dbDelayL1", &E::delayL1Button, true, { 742, 415, 48, 40 }, make<CustomLookAndFeel_L1Btn> },
-        { "dbDelayL2", &E::delayL2Button, true, { 792, 415, 48, 40 }, make<CustomLookAndFeel_L2Btn> },
-        { "dbDelayL3", &E::delayL3Button, true, { 842, 415, 48, 40 }, make<CustomLookAndFeel_L3Btn> },
-        { "dbDelayL4", &E::delayL4Button, true, { 892, 415, 48, 40 }, make<CustomLookAndFeel_L4Btn> },
-        { "dbDelayR1", &E::delayR1Button, true, { 742, 457, 48, 40 }, make<CustomLookAndFeel_R1Btn> },
-        { "dbDelayR2", &E::delayR2Button, true, { 792, 457, 48, 40 }, make<CustomLookAndFeel_R2Btn> },
-        { "dbDelayR3", &E::delayR3Button, true, { 842, 457, 48, 40 }, make<CustomLookAndFeel_R3Btn> },
-        { "dbDelayR4", &E::delayR4Button, true, { 892, 457, 48, 40 }, make<CustomLookAndFeel_R4Btn> },
-    };
-    return controls;
-}
-
-const std::vector<SliderControl>& sliderControls()
-{
-    static const std::vector<SliderControl> controls {
-        { "dbDistortion", &E::distortionSlider, 0.0, 111 },
-        { "dbFilter", &E::filterSlider, 0.5, 421 },
-        { "dbDelay", &E::delaySlider, 0.0, 774 },
-    };
-    return controls;
-}
-
-const ToggleControl* findToggle(const juce::String& parameterId)
-{
-    for (const auto& control : toggleControls())
-        if (parameterId == control.parameterId)
-            return &control;
-    return nullptr;
-}
-
-const SliderControl* findSlider(const juce::String& parameterId)
-{
-    for (const auto& control : sliderControls())
-        if (parameterId == control.parameterId)
-            return &control;
-    return nullptr;
+    static constexpr std::array<ControlMember, kParameters.size()> members { {
+        toggle(&E::enableButton, make<CustomLookAndFeel_EnableBtn>),
+        toggle(&E::stop1_8Button, make<CustomLookAndFeel_Stop1_8_Btn>),
+        toggle(&E::stop1_4Button, make<CustomLookAndFeel_Stop1_4_Btn>),
+        toggle(&E::stop1_2Button, make<CustomLookAndFeel_Stop1_2_Btn>),
+        toggle(&E::distortionEnableButton, make<CustomLookAndFeel_Btn1Btn>),
+        slider(&E::distortionSlider),
+        toggle(&E::distortionModeButton, make<CustomLookAndFeel_DistortionMode_Btn>),
+        toggle(&E::filterEnableButton, make<CustomLookAndFeel_Btn1Btn>),
+        slider(&E::filterSlider),
+        toggle(&E::hpDelayLinkButton, make<CustomLookAndFeel_Btn2Btn>),
+        toggle(&E::lpDelayLinkButton, make<CustomLookAndFeel_Btn2Btn>),
+        toggle(&E::delayEnableButton, make<CustomLookAndFeel_Btn1Btn>),
+        slider(&E::delaySlider),
+        toggle(&E::delayHalfButton, make<CustomLookAndFeel_HalfBtn>),
+        toggle(&E::delayDoubleButton, make<CustomLookAndFeel_DoubleBtn>),
+        toggle(&E::delayLinkButton, make<CustomLookAndFeel_LinkBtn>),
+        toggle(&E::delayRevButton, make<CustomLookAndFeel_RevBtn>),
+        toggle(&E::delayL1Button, make<CustomLookAndFeel_L1Btn>),
+        toggle(&E::delayL2Button, make<CustomLookAndFeel_L2Btn>),
+        toggle(&E::delayL3Button, make<CustomLookAndFeel_L3Btn>),
+        toggle(&E::delayL4Button, make<CustomLookAndFeel_L4Btn>),
+        toggle(&E::delayR1Button, make<CustomLookAndFeel_R1Btn>),
+        toggle(&E::delayR2Button, make<CustomLookAndFeel_R2Btn>),
+        toggle(&E::delayR3Button, make<CustomLookAndFeel_R3Btn>),
+        toggle(&E::delayR4Button, make<CustomLookAndFeel_R4Btn>),
+    } };
+    static_assert(kindsFollowTheTable(members));
+    return members;
 }
 } // namespace korvo::editor

@@ -1,35 +1,22 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "plugin/ParameterTable.h"
 
+#include <array>
 #include <memory>
-#include <vector>
 
 namespace korvo::editor
 {
-// Where each control of the window lives, how it starts and how it is drawn. A parameter that is missing
-// from the processor's list simply leaves its control uncreated (null): layout, refresh and the click
-// rules skip absent controls.
-struct ToggleControl
+// The editor's side of each parameter's control, in the host's order like the parameter table: the
+// member that holds it and, for a toggle, the look-and-feel that draws it. Where it sits and how a toggle
+// starts are the table's.
+struct ControlMember
 {
-    const char* parameterId;
-    std::unique_ptr<juce::ToggleButton> KorvoAudioProcessorEditor::*member;
-    bool initialState; // a placeholder until the first timer tick shows the parameter
-    juce::Rectangle<int> bounds;
-    std::unique_ptr<juce::LookAndFeel> (*makeLookAndFeel)();
+    std::unique_ptr<juce::ToggleButton> KorvoAudioProcessorEditor::*toggle; // set for a switch
+    std::unique_ptr<juce::Slider> KorvoAudioProcessorEditor::*slider;       // set for a level
+    std::unique_ptr<juce::LookAndFeel> (*makeLookAndFeel)();                // a toggle's own drawing
 };
 
-struct SliderControl
-{
-    const char* parameterId;
-    std::unique_ptr<juce::Slider> KorvoAudioProcessorEditor::*member;
-    double doubleClickValue;
-    int x;
-};
-
-const std::vector<ToggleControl>& toggleControls();
-const std::vector<SliderControl>& sliderControls();
-
-const ToggleControl* findToggle(const juce::String& parameterId);
-const SliderControl* findSlider(const juce::String& parameterId);
+const std::array<ControlMember, kParameters.size()>& controlMembers();
 } // namespace korvo::editor

@@ -2,6 +2,7 @@
 
 #include "artwork/Artwork.h"
 #include "dsp/DisplayValue.h"
+#include "editor/EditorControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,19 @@ void showNoteLengths(const std::array<juce::AudioParameterBool*, 4>& parameters,
     }
 }
 
+// Half and double, and the note lengths of each side, are shown together by their own rules.
+constexpr std::array<int, 10> kShownByRules {
+    korvo::parameterIndex("dbDelayHalf"), korvo::parameterIndex("dbDelayDouble"), korvo::parameterIndex("dbDelayL1"),
+    korvo::parameterIndex("dbDelayL2"),   korvo::parameterIndex("dbDelayL3"),     korvo::parameterIndex("dbDelayL4"),
+    korvo::parameterIndex("dbDelayR1"),   korvo::parameterIndex("dbDelayR2"),     korvo::parameterIndex("dbDelayR3"),
+    korvo::parameterIndex("dbDelayR4"),
+};
+
+bool isShownByARule(int index)
+{
+    return std::find(kShownByRules.begin(), kShownByRules.end(), index) != kShownByRules.end();
+}
+
 const juce::Colour kWaveColour = juce::Colour::fromRGB(0, 133, 255);
 const juce::Colour kLevelColour = juce::Colour::fromRGB(255, 0, 192);
 const juce::Colour kBarColour = juce::Colour::fromRGB(255, 255, 0);
@@ -79,22 +93,22 @@ void KorvoAudioProcessorEditor::timerCallback()
 
 void KorvoAudioProcessorEditor::refreshControls()
 {
-    auto& p = audioProcessor;
-    show(enableButton, p.dbEnable->get());
-    show(stop1_8Button, p.dbStop1_8->get());
-    show(stop1_4Button, p.dbStop1_4->get());
-    show(stop1_2Button, p.dbStop1_2->get());
-    show(distortionEnableButton, p.dbDistortionEnable->get());
-    show(distortionSlider, p.dbDistortion);
-    show(distortionModeButton, p.dbDistortionMode->get());
-    show(filterEnableButton, p.dbFilterEnable->get());
-    show(filterSlider, p.dbFilter);
-    show(hpDelayLinkButton, p.dbHPDelayLink->get());
-    show(lpDelayLinkButton, p.dbLPDelayLink->get());
-    show(delayEnableButton, p.dbDelayEnable->get());
-    show(delaySlider, p.dbDelay);
-    show(delayRevButton, p.dbDelayRev->get());
+    const auto& members = korvo::editor::controlMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        if (members[i].slider != nullptr)
+        {
+            if (auto* level = dynamic_cast<juce::AudioParameterFloat*>(controlParameters[i]))
+                show(this->*members[i].slider, level);
+        }
+        else if (!isShownByARule(static_cast<int>(i)))
+        {
+            if (auto* toggle = dynamic_cast<juce::AudioParameterBool*>(controlParameters[i]))
+                show(this->*members[i].toggle, toggle->get());
+        }
+    }
 
+    auto& p = audioProcessor;
     // "Delay x2" wins over "Delay 1/2" on screen as in the audio path.
     if (p.dbDelayHalf->get())
     {
@@ -111,7 +125,6 @@ void KorvoAudioProcessorEditor::refreshControls()
     else
         show(delayDoubleButton, false);
 
-    show(delayLinkButton, p.dbDelayLink->get());
     showNoteLengths({ p.dbDelayL1, p.dbDelayL2, p.dbDelayL3, p.dbDelayL4 },
                     { delayL1Button.get(), delayL2Button.get(), delayL3Button.get(), delayL4Button.get() });
     showNoteLengths({ p.dbDelayR1, p.dbDelayR2, p.dbDelayR3, p.dbDelayR4 },

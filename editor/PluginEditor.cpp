@@ -1,16 +1,16 @@
 #include "editor/PluginEditor.h"
 
 #include "artwork/Artwork.h"
+#include "artwork/LayoutRectangle.h"
 #include "editor/EditorControls.h"
 #include "editor/PreferredLanguages.h"
 #include "lookandfeel/LookAndFeels.h"
 
 using namespace korvo::artwork;
+namespace layout = korvo::layout;
 
 namespace
 {
-constexpr int kWidth = 960;
-constexpr int kHeight = 512;
 constexpr int kTimerMs = 50;
 
 juce::Image artwork(const unsigned char* data, int size)
@@ -42,10 +42,10 @@ KorvoAudioProcessorEditor::KorvoAudioProcessorEditor(KorvoAudioProcessor& p)
     setUpImageButton(notificationButton);
     notificationButton.setVisible(false);
 
-    setSize(kWidth, kHeight);
+    setSize(layout::window.width, layout::window.height);
 
-    scopeImage = juce::Image(juce::Image::ARGB, 506, 60, true);
-    rollerImage = juce::Image(juce::Image::ARGB, 405, 83, true);
+    scopeImage = juce::Image(juce::Image::ARGB, layout::scopeStrip.width, layout::scopeStrip.height, true);
+    rollerImage = juce::Image(juce::Image::ARGB, layout::roller.width, layout::roller.height, true);
     rollerImage.clear(rollerImage.getBounds());
     {
         juce::Graphics g(rollerImage);
@@ -61,27 +61,36 @@ KorvoAudioProcessorEditor::~KorvoAudioProcessorEditor()
     stopTimer();
 
     // Every control lets go of its look-and-feel before any look-and-feel object is deleted.
-    for (auto* slider : { distortionSlider.get(), filterSlider.get(), delaySlider.get() })
-        if (slider != nullptr)
-            slider->setLookAndFeel(nullptr);
-    for (const auto& control : korvo::editor::toggleControls())
-        if (auto& button = this->*control.member)
-            button->setLookAndFeel(nullptr);
+    for (const auto& control : korvo::editor::controlMembers())
+    {
+        if (control.slider != nullptr && this->*control.slider != nullptr)
+            (this->*control.slider)->setLookAndFeel(nullptr);
+        if (control.toggle != nullptr && this->*control.toggle != nullptr)
+            (this->*control.toggle)->setLookAndFeel(nullptr);
+    }
     notificationButton.setLookAndFeel(nullptr);
 
     aboutWindow.reset();
     updateWindow.reset();
 }
 
+// A parameter gets its control by its ID's row in the parameter table; an unknown switch is reported,
+// an unknown level ignored.
 void KorvoAudioProcessorEditor::createControl(juce::AudioProcessorParameter* parameter)
 {
+    auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+    if (ranged == nullptr)
+        return;
+    const int index = korvo::parameterIndex(ranged->getParameterID().toStdString());
+    const auto* row = index < 0 ? nullptr : &korvo::kParameters[static_cast<size_t>(index)];
+    const auto* control = index < 0 ? nullptr : &korvo::editor::controlMembers()[static_cast<size_t>(index)];
+
     if (auto* level = dynamic_cast<juce::AudioParameterFloat*>(parameter))
     {
-        const auto* control = korvo::editor::findSlider(level->getParameterID());
-        if (control == nullptr)
+        if (control == nullptr || control->slider == nullptr)
             return;
 
-        auto& slider = this->*control->member;
+        auto& slider = this->*control->slider;
         slider = std::make_unique<juce::Slider>();
         slider->setName(level->getName(100));
         addAndMakeVisible(*slider);
@@ -90,9 +99,12 @@ void KorvoAudioProcessorEditor::createControl(juce::AudioProcessorParameter* par
         slider->setRange(0.0, 1.0, 0.001);
         slider->setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
         slider->setMouseDragSensitivity(200);
-        slider->setDoubleClickReturnValue(true, control->doubleClickValue, juce::ModifierKeys::altModifier);
+        // A double click brings the level back to its default.
+        slider->setDoubleClickReturnValue(true, static_cast<double>(row->defaultValue),
+                                          juce::ModifierKeys::altModifier);
         slider->setSliderSnapsToMousePosition(false);
         slider->setLookAndFeel(sliderLookAndFeel.get());
+        controlParameters[static_cast<size_t>(index)] = level;
         return;
     }
 
@@ -100,24 +112,24 @@ void KorvoAudioProcessorEditor::createControl(juce::AudioProcessorParameter* par
     if (toggle == nullptr)
         return;
 
-    const auto* control = korvo::editor::findToggle(toggle->getParameterID());
-    if (control == nullptr)
+    if (control == nullptr || control->toggle == nullptr)
     {
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "ParamError",
                                                "paramID :" + toggle->getParameterID());
         return;
     }
 
-    auto& button = this->*control->member;
+    auto& button = this->*control->toggle;
     button = std::make_unique<juce::ToggleButton>();
     button->setName(toggle->getName(100));
     addAndMakeVisible(*button);
-    button->setToggleState(control->initialState, juce::dontSendNotification);
+    button->setToggleState(row->control.startsOn, juce::dontSendNotification);
     button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     button->addListener(this);
     toggleLookAndFeels.push_back(control->makeLookAndFeel());
     button->setLookAndFeel(toggleLookAndFeels.back().get());
     button->setWantsKeyboardFocus(false);
+    controlParameters[static_cast<size_t>(index)] = toggle;
 }
 
 void KorvoAudioProcessorEditor::setUpImageButton(juce::ImageButton& button)
@@ -132,33 +144,39 @@ void KorvoAudioProcessorEditor::setUpImageButton(juce::ImageButton& button)
                      juce::Colours::transparentBlack, logo, 1.0f, juce::Colours::transparentBlack, 0.0f);
 }
 
+// Every control at its place in the window's geometry; the enable button and the sliders take their
+// sizes from their images.
 void KorvoAudioProcessorEditor::resized()
 {
     const auto enableFace = artwork(temp9, temp9Size);
     const auto logo = artwork(temp20, temp20Size);
     const auto faderCap = artwork(temp26, temp26Size);
 
-    for (const auto& control : korvo::editor::toggleControls())
-        if (auto& button = this->*control.member)
-            button->setBounds(control.bounds);
+    const auto& members = korvo::editor::controlMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        const auto place = korvo::kParameters[i].control.place;
+        if (members[i].toggle != nullptr && this->*members[i].toggle != nullptr)
+            (this->*members[i].toggle)->setBounds(rect(place));
+        if (members[i].slider != nullptr && this->*members[i].slider != nullptr)
+            (this->*members[i].slider)->setBounds(place.x, place.y, faderCap.getWidth(), place.height);
+    }
     if (enableButton != nullptr)
-        enableButton->setBounds(22, 18, enableFace.getWidth(), enableFace.getHeight() / 2);
+        enableButton->setBounds(layout::enableButton.x, layout::enableButton.y, enableFace.getWidth(),
+                                enableFace.getHeight() / 2);
 
-    for (const auto& control : korvo::editor::sliderControls())
-        if (auto& slider = this->*control.member)
-            slider->setBounds(control.x, 105, faderCap.getWidth(), 290);
-
-    logoButton.setBounds(730, 2, logo.getWidth(), logo.getHeight());
-    notificationButton.setBounds(930, 6, 24, 24);
+    logoButton.setBounds(layout::logo.x, layout::logo.y, logo.getWidth(), logo.getHeight());
+    notificationButton.setBounds(rect(layout::notificationBadge));
 }
 
 void KorvoAudioProcessorEditor::paint(juce::Graphics& g)
 {
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
     const auto background = artwork(temp1, temp1Size);
-    g.drawImage(background, 0, 0, kWidth, kHeight, 0, 0, background.getWidth(), background.getHeight());
-    g.drawImageAt(rollerImage, 84, 0);
+    g.drawImage(background, 0, 0, layout::window.width, layout::window.height, 0, 0, background.getWidth(),
+                background.getHeight());
+    g.drawImageAt(rollerImage, layout::roller.x, layout::roller.y);
     // While the effect is off the scope strip shows the background.
     if (audioProcessor.dbEnable->get())
-        g.drawImageAt(scopeImage, 60, 430);
+        g.drawImageAt(scopeImage, layout::scopeStrip.x, layout::scopeStrip.y);
 }

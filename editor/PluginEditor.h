@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -72,6 +73,11 @@ private:
     void drawScope(const std::array<double, kHistorySize>& display);
     void advanceRoller();
     void showAboutBox(const juce::String& title, const juce::String& message);
+
+    // Each control's parameter, by the parameter's host index: the binding finds it without a search by
+    // name.
+    std::array<juce::RangedAudioParameter*, korvo::kParameters.size()> controlParameters {};
+    int controlIndex(const juce::Component* control) const;
 
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::vector<std::unique_ptr<juce::LookAndFeel>> toggleLookAndFeels;

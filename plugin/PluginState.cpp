@@ -1,6 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
-#include "plugin/ParameterIds.h"
+#include "plugin/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,30 +8,6 @@
 namespace
 {
 constexpr const char* kStateTag = "MYPLUGINSETTINGS";
-
-// The saved state's attribute order. It differs from the host's parameter order ("dbDelayRev" follows
-// "dbDelay" here), and saved projects hold it as it is.
-constexpr std::array<std::string_view, 25> kStateOrder { {
-    "dbEnable",      "dbStop1_8",        "dbStop1_4",      "dbStop1_2",  "dbDistortionEnable",
-    "dbDistortion",  "dbDistortionMode", "dbFilterEnable", "dbFilter",   "dbHPDelayLink",
-    "dbLPDelayLink", "dbDelayEnable",    "dbDelay",        "dbDelayRev", "dbDelayHalf",
-    "dbDelayDouble", "dbDelayLink",      "dbDelayL1",      "dbDelayL2",  "dbDelayL3",
-    "dbDelayL4",     "dbDelayR1",        "dbDelayR2",      "dbDelayR3",  "dbDelayR4",
-} };
-
-constexpr bool stateOrderNamesEveryParameterOnce()
-{
-    for (auto id : kStateOrder)
-    {
-        int seen = 0;
-        for (auto other : kStateOrder)
-            seen += other == id ? 1 : 0;
-        if (seen != 1 || korvo::parameterIndex(id) < 0)
-            return false;
-    }
-    return true;
-}
-static_assert(stateOrderNamesEveryParameterOnce());
 
 juce::Identifier attributeName(std::string_view id)
 {
@@ -122,9 +98,11 @@ void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     juce::XmlElement state(kStateTag);
     const auto& parameters = getParameters();
-    for (auto id : kStateOrder)
+    // The attributes follow the saved state's own order, which saved projects hold as it is.
+    for (int index : korvo::kStateOrder)
     {
-        auto* parameter = parameters[korvo::parameterIndex(id)];
+        const auto id = korvo::kParameters[static_cast<size_t>(index)].id;
+        auto* parameter = parameters[index];
         if (auto* level = dynamic_cast<juce::AudioParameterFloat*>(parameter))
             state.setAttribute(attributeName(id), static_cast<double>(level->get()));
         else if (auto* toggle = dynamic_cast<juce::AudioParameterBool*>(parameter))
@@ -143,10 +121,10 @@ void KorvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
 
     const auto& parameters = getParameters();
-    for (auto id : kStateOrder)
+    for (int index : korvo::kStateOrder)
     {
-        auto* parameter = parameters[korvo::parameterIndex(id)];
-        const auto name = attributeName(id);
+        auto* parameter = parameters[index];
+        const auto name = attributeName(korvo::kParameters[static_cast<size_t>(index)].id);
 
         if (auto* toggle = dynamic_cast<juce::AudioParameterBool*>(parameter))
         {

@@ -1,43 +1,14 @@
 #include "tests/editor/EditorFixture.h"
 
+#include "artwork/LayoutRectangle.h"
+#include "plugin/ParameterTable.h"
+
 #include <map>
 
 using korvo::test::EditorTest;
 
 namespace
 {
-struct Placement
-{
-    const char* name; // the control's parameter name
-    juce::Rectangle<int> bounds;
-    bool initialState;
-};
-
-const Placement kToggles[] = {
-    { "Enable", { 22, 18, 44, 44 }, true },
-    { "1/8stop", { 84, 0, 140, 83 }, false },
-    { "1/4stop", { 224, 0, 142, 83 }, false },
-    { "1/2stop", { 366, 0, 123, 83 }, false },
-    { "Distortion Enable", { 29, 112, 60, 48 }, true },
-    { "Distortion Mode", { 58, 425, 510, 69 }, false },
-    { "Filter Enable", { 340, 112, 60, 48 }, true },
-    { "HPF DelayLink", { 548, 156, 40, 39 }, true },
-    { "LPF DelayLink", { 548, 296, 40, 39 }, true },
-    { "Delay Enable", { 650, 112, 60, 48 }, true },
-    { "Delay 1/2", { 636, 415, 48, 40 }, true },
-    { "Delay x2", { 636, 457, 48, 40 }, true },
-    { "Delay Link", { 692, 435, 48, 40 }, true },
-    { "Delay REV", { 654, 336, 50, 45 }, true },
-    { "1/16 (L)", { 742, 415, 48, 40 }, true },
-    { "1/8 (L)", { 792, 415, 48, 40 }, true },
-    { "Dotted 1/8 (L)", { 842, 415, 48, 40 }, true },
-    { "1/4 (L)", { 892, 415, 48, 40 }, true },
-    { "1/16 (R)", { 742, 457, 48, 40 }, true },
-    { "1/8 (R)", { 792, 457, 48, 40 }, true },
-    { "Dotted 1/8 (R)", { 842, 457, 48, 40 }, true },
-    { "1/4 (R)", { 892, 457, 48, 40 }, true },
-};
-
 juce::Component* childNamed(juce::Component& parent, const juce::String& name)
 {
     for (auto* child : parent.getChildren())
@@ -47,30 +18,30 @@ juce::Component* childNamed(juce::Component& parent, const juce::String& name)
 }
 } // namespace
 
+// The artwork is drawn around the window's geometry, so every control must sit exactly at its place.
 TEST_F(EditorTest, WindowAndControlsSitWhereTheArtworkExpectsThem)
 {
-    EXPECT_EQ(editor->getWidth(), 960);
-    EXPECT_EQ(editor->getHeight(), 512);
-    for (const auto& t : kToggles)
+    namespace layout = korvo::layout;
+    EXPECT_EQ(editor->getBounds(), rect(layout::window));
+    for (const auto& row : korvo::kParameters)
     {
-        auto* child = childNamed(*editor, t.name);
-        ASSERT_NE(child, nullptr) << t.name;
-        EXPECT_EQ(child->getBounds(), t.bounds) << t.name;
-        EXPECT_NE(dynamic_cast<juce::ToggleButton*>(child), nullptr) << t.name;
+        const juce::String name(row.name.data(), row.name.size());
+        auto* child = childNamed(*editor, name);
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_EQ(child->getBounds(), rect(row.control.place)) << name;
+        if (korvo::isSwitch(row))
+            EXPECT_NE(dynamic_cast<juce::ToggleButton*>(child), nullptr) << name;
+        else if (auto* slider = dynamic_cast<juce::Slider*>(child))
+        {
+            EXPECT_EQ(slider->getSliderStyle(), juce::Slider::LinearVertical);
+            EXPECT_EQ(slider->getInterval(), 0.001);
+            EXPECT_EQ(slider->getDoubleClickReturnValue(), static_cast<double>(row.defaultValue)) << name;
+        }
+        else
+            ADD_FAILURE() << name << " is no slider";
     }
-    const std::pair<const char*, int> sliders[] = { { "Distortion Level", 111 },
-                                                    { "Filter Level", 421 },
-                                                    { "Delay Level", 774 } };
-    for (const auto& [name, x] : sliders)
-    {
-        auto* slider = dynamic_cast<juce::Slider*>(childNamed(*editor, name));
-        ASSERT_NE(slider, nullptr) << name;
-        EXPECT_EQ(slider->getBounds(), juce::Rectangle<int>(x, 105, 78, 290)) << name;
-        EXPECT_EQ(slider->getSliderStyle(), juce::Slider::LinearVertical);
-        EXPECT_EQ(slider->getInterval(), 0.001);
-    }
-    EXPECT_EQ(editor->logoButton.getBounds(), juce::Rectangle<int>(730, 2, 206, 83));
-    EXPECT_EQ(editor->notificationButton.getBounds(), juce::Rectangle<int>(930, 6, 24, 24));
+    EXPECT_EQ(editor->logoButton.getBounds(), rect(layout::logo));
+    EXPECT_EQ(editor->notificationButton.getBounds(), rect(layout::notificationBadge));
     EXPECT_FALSE(editor->notificationButton.isVisible());
     // The badge stacks on top of everything, the logo right under it.
     const int children = editor->getNumChildComponents();
@@ -81,8 +52,13 @@ TEST_F(EditorTest, WindowAndControlsSitWhereTheArtworkExpectsThem)
 TEST_F(EditorTest, TogglesShowTheirPlaceholdersUntilTheFirstTick)
 {
     // The parameters say otherwise (half, double, link, REV and most note lengths are off).
-    for (const auto& t : kToggles)
-        EXPECT_EQ(dynamic_cast<juce::Button*>(childNamed(*editor, t.name))->getToggleState(), t.initialState) << t.name;
+    for (const auto& row : korvo::kParameters)
+        if (korvo::isSwitch(row))
+        {
+            const juce::String name(row.name.data(), row.name.size());
+            EXPECT_EQ(dynamic_cast<juce::Button*>(childNamed(*editor, name))->getToggleState(), row.control.startsOn)
+                << name;
+        }
 
     tick();
     EXPECT_FALSE(editor->delayHalfButton->getToggleState());

@@ -1,45 +1,60 @@
+#include "plugin/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
 {
 
-juce::RangedAudioParameter* typedPointer(KorvoAudioProcessor& p, const std::string& id)
+// Each typed pointer member of the processor by ID: where it lives in the object and what it holds.
+struct TypedPointer
 {
-    const std::pair<const char*, juce::RangedAudioParameter*> pointers[] = {
-        { "dbEnable", p.dbEnable },
-        { "dbStop1_8", p.dbStop1_8 },
-        { "dbStop1_4", p.dbStop1_4 },
-        { "dbStop1_2", p.dbStop1_2 },
-        { "dbDistortionEnable", p.dbDistortionEnable },
-        { "dbDistortion", p.dbDistortion },
-        { "dbDistortionMode", p.dbDistortionMode },
-        { "dbFilterEnable", p.dbFilterEnable },
-        { "dbFilter", p.dbFilter },
-        { "dbHPDelayLink", p.dbHPDelayLink },
-        { "dbLPDelayLink", p.dbLPDelayLink },
-        { "dbDelayEnable", p.dbDelayEnable },
-        { "dbDelay", p.dbDelay },
-        { "dbDelayHalf", p.dbDelayHalf },
-        { "dbDelayDouble", p.dbDelayDouble },
-        { "dbDelayLink", p.dbDelayLink },
-        { "dbDelayRev", p.dbDelayRev },
-        { "dbDelayL1", p.dbDelayL1 },
-        { "dbDelayL2", p.dbDelayL2 },
-        { "dbDelayL3", p.dbDelayL3 },
-        { "dbDelayL4", p.dbDelayL4 },
-        { "dbDelayR1", p.dbDelayR1 },
-        { "dbDelayR2", p.dbDelayR2 },
-        { "dbDelayR3", p.dbDelayR3 },
-        { "dbDelayR4", p.dbDelayR4 },
+    const void* member;
+    juce::RangedAudioParameter* value;
+};
+
+template <typename Parameter>
+TypedPointer typed(Parameter* const& member)
+{
+    return { &member, member };
+}
+
+TypedPointer typedPointer(KorvoAudioProcessor& p, const std::string& id)
+{
+    const std::pair<const char*, TypedPointer> pointers[] = {
+        { "dbEnable", typed(p.dbEnable) },
+        { "dbStop1_8", typed(p.dbStop1_8) },
+        { "dbStop1_4", typed(p.dbStop1_4) },
+        { "dbStop1_2", typed(p.dbStop1_2) },
+        { "dbDistortionEnable", typed(p.dbDistortionEnable) },
+        { "dbDistortion", typed(p.dbDistortion) },
+        { "dbDistortionMode", typed(p.dbDistortionMode) },
+        { "dbFilterEnable", typed(p.dbFilterEnable) },
+        { "dbFilter", typed(p.dbFilter) },
+        { "dbHPDelayLink", typed(p.dbHPDelayLink) },
+        { "dbLPDelayLink", typed(p.dbLPDelayLink) },
+        { "dbDelayEnable", typed(p.dbDelayEnable) },
+        { "dbDelay", typed(p.dbDelay) },
+        { "dbDelayHalf", typed(p.dbDelayHalf) },
+        { "dbDelayDouble", typed(p.dbDelayDouble) },
+        { "dbDelayLink", typed(p.dbDelayLink) },
+        { "dbDelayRev", typed(p.dbDelayRev) },
+        { "dbDelayL1", typed(p.dbDelayL1) },
+        { "dbDelayL2", typed(p.dbDelayL2) },
+        { "dbDelayL3", typed(p.dbDelayL3) },
+        { "dbDelayL4", typed(p.dbDelayL4) },
+        { "dbDelayR1", typed(p.dbDelayR1) },
+        { "dbDelayR2", typed(p.dbDelayR2) },
+        { "dbDelayR3", typed(p.dbDelayR3) },
+        { "dbDelayR4", typed(p.dbDelayR4) },
     };
     for (const auto& [name, pointer] : pointers)
         if (id == name)
             return pointer;
-    return nullptr;
+    return { nullptr, nullptr };
 }
 
 struct Row
@@ -109,10 +124,33 @@ TEST_F(Parameters, ListHoldsTheTwentyFiveInTheirFixedOrderWithTheirDefaults)
         EXPECT_FALSE(parameter->isMetaParameter());
         EXPECT_EQ(parameter->getCategory(), juce::AudioProcessorParameter::genericParameter);
         EXPECT_EQ(dynamic_cast<juce::AudioParameterBool*>(parameter) != nullptr, expected.isSwitch);
-        EXPECT_EQ(typedPointer(processor, expected.id), parameter);
+        EXPECT_EQ(typedPointer(processor, expected.id).value, parameter);
     }
 
     EXPECT_EQ(processor.getParameters()[16], processor.dbDelayRev);
+}
+
+// The typed pointers are declared switches first, in an order of their own, which the parameter table's
+// member column names.
+TEST_F(Parameters, TypedPointersAreDeclaredInTheTablesMemberOrder)
+{
+    const char* const memberOrder[] = {
+        "dbEnable",         "dbStop1_8",      "dbStop1_4",     "dbStop1_2",     "dbDistortionEnable",
+        "dbDistortionMode", "dbFilterEnable", "dbHPDelayLink", "dbLPDelayLink", "dbDelayEnable",
+        "dbDelayRev",       "dbDelayHalf",    "dbDelayDouble", "dbDelayLink",   "dbDelayL1",
+        "dbDelayL2",        "dbDelayL3",      "dbDelayL4",     "dbDelayR1",     "dbDelayR2",
+        "dbDelayR3",        "dbDelayR4",      "dbDistortion",  "dbFilter",      "dbDelay",
+    };
+    ASSERT_EQ(std::size(memberOrder), korvo::kMemberOrder.size());
+    const void* previous = nullptr;
+    for (size_t slot = 0; slot < std::size(memberOrder); ++slot)
+    {
+        SCOPED_TRACE(memberOrder[slot]);
+        EXPECT_EQ(korvo::kParameters[static_cast<size_t>(korvo::kMemberOrder[slot])].id, memberOrder[slot]);
+        const void* member = typedPointer(processor, memberOrder[slot]).member;
+        EXPECT_TRUE(previous == nullptr || std::less<const void*>()(previous, member));
+        previous = member;
+    }
 }
 
 TEST_F(Parameters, LevelsSnapToThousandthsAndShowTwoDecimals)

@@ -1,7 +1,7 @@
 #include "tools/artwork/Background.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/DelayCells.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Panels.h"
 
 namespace korvo::art

@@ -1,7 +1,7 @@
 #include "tools/artwork/Band.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/Drawing.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
 
 namespace korvo::art
@@ -11,7 +11,7 @@ namespace
 void drawEnableSeat(juce::Graphics& g)
 {
     // A grey frame standing on the band around a dark square the size of the button.
-    const auto seat = layout::enableButton.toFloat();
+    const auto seat = rect(layout::enableButton).toFloat();
     const auto frame = roundedBox(seat.expanded(8.0f), 5.0f);
     drawDropShadow(g, frame, juce::Colours::black.withAlpha(0.6f), 4, { 0, 2 });
     fillBrushedMetal(g, frame, palette::seatFrame.brighter(0.15f), palette::seatFrame.darker(0.5f), 11);
@@ -56,7 +56,7 @@ juce::Image drawBand()
     juce::Image band(juce::Image::RGB, layout::band.getWidth(), layout::band.getHeight(), true);
     juce::Graphics g(band);
     juce::Path plate;
-    plate.addRectangle(layout::band.toFloat());
+    plate.addRectangle(rect(layout::band).toFloat());
     fillBrushedMetal(g, plate, palette::steelLight, palette::steelDark, 1);
 
     drawEnableSeat(g);

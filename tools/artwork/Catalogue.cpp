@@ -1,11 +1,11 @@
 #include "tools/artwork/Catalogue.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/Background.h"
 #include "tools/artwork/Band.h"
 #include "tools/artwork/ButtonFaces.h"
 #include "tools/artwork/DelayCells.h"
 #include "tools/artwork/FaderCap.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Logo.h"
 #include "tools/artwork/Roller.h"
 
@@ -25,17 +25,18 @@ std::vector<ArtworkImage> drawCatalogue(const Typography& type)
     const auto& cells = delayCells();
     const auto cellButton = [&](size_t index)
     { return drawDelayButton(background, bareBackground, type, cells[index]); };
-    const auto& stops = layout::stopAreaWidths;
+    const auto& stops = layout::stopButtons;
     const auto rollerHeight = layout::roller.getHeight();
 
     return {
         { "temp1", "window background", background },
         { "temp2", "panel on/off button", drawPanelOnButton(type) },
         { "temp3", "delay-link button", drawDelayLinkButton(type) },
-        { "temp4", "stop 1/2 click area", drawClickArea(stops[2], rollerHeight) },
-        { "temp5", "stop 1/4 click area", drawClickArea(stops[1], rollerHeight) },
-        { "temp6", "stop 1/8 click area", drawClickArea(stops[0], rollerHeight) },
-        { "temp7", "distortion-mode click area", drawClickArea(510, 69) },
+        { "temp4", "stop 1/2 click area", drawClickArea(stops[2].getWidth(), rollerHeight) },
+        { "temp5", "stop 1/4 click area", drawClickArea(stops[1].getWidth(), rollerHeight) },
+        { "temp6", "stop 1/8 click area", drawClickArea(stops[0].getWidth(), rollerHeight) },
+        { "temp7", "distortion-mode click area",
+          drawClickArea(layout::distortionModeButton.getWidth(), layout::distortionModeButton.getHeight()) },
         { "temp8", "delay double", cellButton(1) },
         { "temp9", "master enable", drawEnableButton() },
         { "temp10", "roller, slow frame A", rollerSlowA },

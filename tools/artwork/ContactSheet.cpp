@@ -1,6 +1,6 @@
 #include "tools/artwork/ContactSheet.h"
 
-#include "tools/artwork/Layout.h"
+#include "artwork/LayoutRectangle.h"
 
 namespace korvo::art
 {
@@ -33,28 +33,28 @@ void drawCap(juce::Graphics& g, const std::vector<ArtworkImage>& catalogue, juce
 
 juce::Image composeWindow(const std::vector<ArtworkImage>& catalogue)
 {
-    juce::Image window(juce::Image::RGB, 960, 512, true);
+    juce::Image window(juce::Image::RGB, layout::window.getWidth(), layout::window.getHeight(), true);
     juce::Graphics g(window);
     g.drawImageAt(numbered(catalogue, 1), 0, 0);
     g.drawImageAt(numbered(catalogue, 10), layout::roller.getX(), layout::roller.getY());
 
-    drawFrame(g, numbered(catalogue, 9), layout::enableButton, true);
+    drawFrame(g, numbered(catalogue, 9), rect(layout::enableButton), true);
     for (const auto& button : layout::panelOnButtons)
-        drawFrame(g, numbered(catalogue, 2), button, button != layout::panelOnButtons[1]);
-    drawFrame(g, numbered(catalogue, 3), layout::highPassLinkButton, false);
-    drawFrame(g, numbered(catalogue, 3), layout::lowPassLinkButton, true);
-    drawFrame(g, numbered(catalogue, 25), layout::reverseButton, true);
-    drawFrame(g, numbered(catalogue, 14), layout::halfButton, false);
-    drawFrame(g, numbered(catalogue, 8), layout::doubleButton, true);
-    drawFrame(g, numbered(catalogue, 19), layout::linkButton, false);
+        drawFrame(g, numbered(catalogue, 2), rect(button), button != layout::panelOnButtons[1]);
+    drawFrame(g, numbered(catalogue, 3), rect(layout::highPassLinkButton), false);
+    drawFrame(g, numbered(catalogue, 3), rect(layout::lowPassLinkButton), true);
+    drawFrame(g, numbered(catalogue, 25), rect(layout::reverseButton), true);
+    drawFrame(g, numbered(catalogue, 14), rect(layout::halfButton), false);
+    drawFrame(g, numbered(catalogue, 8), rect(layout::doubleButton), true);
+    drawFrame(g, numbered(catalogue, 19), rect(layout::linkButton), false);
     for (size_t i = 0; i < 4; ++i)
     {
-        drawFrame(g, numbered(catalogue, 15 + i), layout::leftNoteButtons[i], i == 1);
-        drawFrame(g, numbered(catalogue, 21 + i), layout::rightNoteButtons[i], i == 2);
+        drawFrame(g, numbered(catalogue, 15 + i), rect(layout::leftNoteButtons[i]), i == 1);
+        drawFrame(g, numbered(catalogue, 21 + i), rect(layout::rightNoteButtons[i]), i == 2);
     }
-    drawCap(g, catalogue, layout::sliders[0], 0.62f);
-    drawCap(g, catalogue, layout::sliders[1], 0.5f);
-    drawCap(g, catalogue, layout::sliders[2], 0.3f);
+    drawCap(g, catalogue, rect(layout::sliders[0]), 0.62f);
+    drawCap(g, catalogue, rect(layout::sliders[1]), 0.5f);
+    drawCap(g, catalogue, rect(layout::sliders[2]), 0.3f);
     g.drawImageAt(numbered(catalogue, 20), layout::logo.getX(), layout::logo.getY());
     return window;
 }

@@ -1,7 +1,7 @@
 #include "tools/artwork/DelayCells.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/Drawing.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
 #include "tools/artwork/Symbols.h"
 
@@ -54,17 +54,17 @@ void drawTile(juce::Graphics& g, juce::Rectangle<int> bounds)
 const std::array<DelayCell, 11>& delayCells()
 {
     static const std::array<DelayCell, 11> cells { {
-        { layout::halfButton, CellSymbol::half },
-        { layout::doubleButton, CellSymbol::timesTwo },
-        { layout::linkButton, CellSymbol::link },
-        { layout::leftNoteButtons[0], CellSymbol::sixteenth },
-        { layout::leftNoteButtons[1], CellSymbol::eighth },
-        { layout::leftNoteButtons[2], CellSymbol::dottedEighth },
-        { layout::leftNoteButtons[3], CellSymbol::quarter },
-        { layout::rightNoteButtons[0], CellSymbol::sixteenth },
-        { layout::rightNoteButtons[1], CellSymbol::eighth },
-        { layout::rightNoteButtons[2], CellSymbol::dottedEighth },
-        { layout::rightNoteButtons[3], CellSymbol::quarter },
+        { rect(layout::halfButton), CellSymbol::half },
+        { rect(layout::doubleButton), CellSymbol::timesTwo },
+        { rect(layout::linkButton), CellSymbol::link },
+        { rect(layout::leftNoteButtons[0]), CellSymbol::sixteenth },
+        { rect(layout::leftNoteButtons[1]), CellSymbol::eighth },
+        { rect(layout::leftNoteButtons[2]), CellSymbol::dottedEighth },
+        { rect(layout::leftNoteButtons[3]), CellSymbol::quarter },
+        { rect(layout::rightNoteButtons[0]), CellSymbol::sixteenth },
+        { rect(layout::rightNoteButtons[1]), CellSymbol::eighth },
+        { rect(layout::rightNoteButtons[2]), CellSymbol::dottedEighth },
+        { rect(layout::rightNoteButtons[3]), CellSymbol::quarter },
     } };
     return cells;
 }
@@ -80,7 +80,7 @@ void drawCellBlock(juce::Graphics& g, const Typography& type)
         drawTile(g, cell.bounds);
 
     // Row labels above and below the link cell.
-    const auto link = layout::linkButton;
+    const auto link = rect(layout::linkButton);
     const auto labelFont = type.bold(13.0f);
     const auto labelColour = palette::cellTile.brighter(1.2f);
     const auto rowsTop = layout::leftNoteButtons[0].getY();

@@ -1,6 +1,6 @@
 #include "tools/artwork/FaderCap.h"
 
-#include "tools/artwork/Layout.h"
+#include "artwork/LayoutRectangle.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "tools/artwork/Panels.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/DelayCells.h"
 #include "tools/artwork/Drawing.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
 #include "tools/artwork/Symbols.h"
 
@@ -12,7 +12,7 @@ namespace
 {
 void drawChassis(juce::Graphics& g)
 {
-    const auto below = layout::window.withTrimmedTop(layout::band.getBottom()).toFloat();
+    const auto below = rect(layout::window).withTrimmedTop(layout::band.getBottom()).toFloat();
     g.setGradientFill(juce::ColourGradient(palette::chassis.brighter(0.1f), below.getTopLeft(),
                                            palette::chassis.darker(0.3f), below.getBottomLeft(), false));
     g.fillRect(below);
@@ -48,7 +48,7 @@ void drawPanelPlate(juce::Graphics& g, juce::Rectangle<int> panel, juce::Colour 
     drawScrew(g, { area.getX() + 10.0f, top }, 4.0f, 0.4f);
     drawScrew(g, { area.getRight() - 10.0f, top }, 4.0f, 2.1f);
     // The green panel's cell block reaches into its lower corners, so it has no screws there.
-    if (panel != layout::greenPanel)
+    if (panel != rect(layout::greenPanel))
     {
         drawScrew(g, { area.getX() + 10.0f, bottom }, 4.0f, 1.3f);
         drawScrew(g, { area.getRight() - 10.0f, bottom }, 4.0f, 2.7f);
@@ -152,49 +152,49 @@ void drawLinkSeat(juce::Graphics& g, const Typography& type, juce::Rectangle<int
 
 void drawRedPanel(juce::Graphics& g, const Typography& type)
 {
-    const auto panel = layout::redPanel;
+    const auto panel = rect(layout::redPanel);
     drawPanelPlate(g, panel, palette::red, 21);
     drawCaption(g, type, panel, "DISTORTION");
-    drawButtonRecess(g, layout::panelOnButtons[0], palette::red);
-    drawGroove(g, layout::sliders[0]);
-    drawScale(g, type, layout::sliders[0], { "10", "8", "6", "4", "2", "0" });
-    const auto button = layout::panelOnButtons[0].toFloat();
+    drawButtonRecess(g, rect(layout::panelOnButtons[0]), palette::red);
+    drawGroove(g, rect(layout::sliders[0]));
+    drawScale(g, type, rect(layout::sliders[0]), { "10", "8", "6", "4", "2", "0" });
+    const auto button = rect(layout::panelOnButtons[0]).toFloat();
     drawPanelIcon(g, distortionIcon({ button.getX() + 2.0f, 222.0f, button.getWidth() - 4.0f, 34.0f }), palette::red);
     drawNextPanelArrow(g, panel);
 }
 
 void drawBluePanel(juce::Graphics& g, const Typography& type)
 {
-    const auto panel = layout::bluePanel;
+    const auto panel = rect(layout::bluePanel);
     drawPanelPlate(g, panel, palette::blue, 22);
     drawCaption(g, type, panel, "FILTER");
-    drawButtonRecess(g, layout::panelOnButtons[1], palette::blue);
-    drawGroove(g, layout::sliders[1]);
-    drawScale(g, type, layout::sliders[1], { "HP", "", "", "", "", "LP" });
-    const auto button = layout::panelOnButtons[1].toFloat();
+    drawButtonRecess(g, rect(layout::panelOnButtons[1]), palette::blue);
+    drawGroove(g, rect(layout::sliders[1]));
+    drawScale(g, type, rect(layout::sliders[1]), { "HP", "", "", "", "", "LP" });
+    const auto button = rect(layout::panelOnButtons[1]).toFloat();
     drawPanelIcon(g, filterIcon({ button.getX() + 2.0f, 222.0f, button.getWidth() - 4.0f, 34.0f }), palette::blue);
-    drawLinkSeat(g, type, layout::highPassLinkButton, "HPF");
-    drawLinkSeat(g, type, layout::lowPassLinkButton, "LPF");
+    drawLinkSeat(g, type, rect(layout::highPassLinkButton), "HPF");
+    drawLinkSeat(g, type, rect(layout::lowPassLinkButton), "LPF");
     drawNextPanelArrow(g, panel);
 }
 
 void drawGreenPanel(juce::Graphics& g, const Typography& type)
 {
-    const auto panel = layout::greenPanel;
+    const auto panel = rect(layout::greenPanel);
     drawPanelPlate(g, panel, palette::green, 23);
     drawCaption(g, type, panel, "DELAY");
-    drawButtonRecess(g, layout::panelOnButtons[2], palette::green);
-    drawGroove(g, layout::sliders[2]);
-    drawScale(g, type, layout::sliders[2], { "10", "8", "6", "4", "2", "0" });
-    const auto button = layout::panelOnButtons[2].toFloat();
+    drawButtonRecess(g, rect(layout::panelOnButtons[2]), palette::green);
+    drawGroove(g, rect(layout::sliders[2]));
+    drawScale(g, type, rect(layout::sliders[2]), { "10", "8", "6", "4", "2", "0" });
+    const auto button = rect(layout::panelOnButtons[2]).toFloat();
     drawPanelIcon(g, delayIcon({ button.getX() + 6.0f, 220.0f, button.getWidth() - 12.0f, 32.0f }), palette::green);
-    drawDarkSeat(g, layout::reverseButton);
+    drawDarkSeat(g, rect(layout::reverseButton));
     drawCellBlock(g, type);
 }
 
 void drawScopeHousing(juce::Graphics& g, const Typography& type)
 {
-    const auto housing = layout::scopeHousing.toFloat();
+    const auto housing = rect(layout::scopeHousing).toFloat();
     const auto plate = roundedBox(housing, 7.0f);
     drawDropShadow(g, plate, juce::Colours::black.withAlpha(0.8f), 6, { 0, 3 });
     fillBrushedMetal(g, plate, palette::steelLight, palette::steelDark, 31);
@@ -205,7 +205,7 @@ void drawScopeHousing(juce::Graphics& g, const Typography& type)
         drawScrew(g, corner, 4.0f, corner.x * 0.1f);
 
     // The scope's glass: dark, with a fine grid, a brighter centre line and a faint reflection.
-    const auto strip = layout::scopeStrip.toFloat();
+    const auto strip = rect(layout::scopeStrip).toFloat();
     const auto bezel = strip.expanded(4.0f);
     g.setColour(palette::recessBlack);
     g.fillPath(roundedBox(bezel, 4.0f));

@@ -1,7 +1,7 @@
 #include "tools/artwork/Roller.h"
 
+#include "artwork/LayoutRectangle.h"
 #include "tools/artwork/Drawing.h"
-#include "tools/artwork/Layout.h"
 #include "tools/artwork/Palette.h"
 
 #include <cmath>
@@ -81,7 +81,7 @@ void drawBearingBlock(juce::Graphics& g, juce::Rectangle<float> block, bool with
 
 juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, RollerFrame frame)
 {
-    const auto area = layout::roller;
+    const auto area = rect(layout::roller);
     juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
     juce::Graphics g(image);
     g.drawImageAt(band, -area.getX(), -area.getY());
@@ -94,8 +94,8 @@ juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, Rol
 
     // The drum shows between the blocks that carry it: one at each end and one on each border
     // between the 1/8, 1/4 and 1/2 areas.
-    const int firstBorder = layout::stopAreaWidths[0];
-    const int secondBorder = firstBorder + layout::stopAreaWidths[1];
+    const int firstBorder = layout::stopButtons[0].getWidth();
+    const int secondBorder = firstBorder + layout::stopButtons[1].getWidth();
     const int drumLeft = 13;
     const int drumRight = 391;
     const int blockHalfWidth = 6;
@@ -127,7 +127,7 @@ juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, Rol
     int left = 0;
     for (size_t i = 0; i < std::size(names); ++i)
     {
-        const auto width = layout::stopAreaWidths[i];
+        const auto width = layout::stopButtons[i].getWidth();
         const auto label = juce::Rectangle<int>(left, 70, width, 10).toFloat();
         drawEngraved(g, textOutline(type.bold(11.0f, 0.06f), names[i], label), palette::engravingLight,
                      juce::Colours::black.withAlpha(0.6f));

@@ -1,6 +1,6 @@
 #include "tools/render/RenderOptions.h"
 
-#include "plugin/ParameterIds.h"
+#include "plugin/ParameterTable.h"
 
 namespace korvo::render
 {
@@ -39,7 +39,7 @@ std::optional<ParameterSetting> parseSetting(const juce::String& text, juce::Str
     const auto& info = kParameters[static_cast<size_t>(index)];
 
     std::optional<double> value;
-    if (info.isSwitch && (valueText == "on" || valueText == "off"))
+    if (isSwitch(info) && (valueText == "on" || valueText == "off"))
         value = valueText == "on" ? 1.0 : 0.0;
     else
         value = parseNumber(valueText);
@@ -49,10 +49,10 @@ std::optional<ParameterSetting> parseSetting(const juce::String& text, juce::Str
         error = "value '" + valueText + "' for " + id + " is not a number";
         return std::nullopt;
     }
-    if (*value < 0.0 || *value > 1.0 || (info.isSwitch && *value != 0.0 && *value != 1.0))
+    if (*value < 0.0 || *value > 1.0 || (isSwitch(info) && *value != 0.0 && *value != 1.0))
     {
         error = "value " + valueText + " for " + id + " is out of range (" +
-                (info.isSwitch ? "a switch takes 0 or 1" : "a level runs from 0 to 1") + ")";
+                (isSwitch(info) ? "a switch takes 0 or 1" : "a level runs from 0 to 1") + ")";
         return std::nullopt;
     }
     return ParameterSetting { index, static_cast<float>(*value) };

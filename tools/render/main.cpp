@@ -1,7 +1,7 @@
 // korvo-render: processes an audio file (or the built-in demo loop) through a VST3 bundle loaded with
 // JUCE's VST3 hosting, the way a DAW renders a track, and writes the result as a WAV file, optionally
 // with a picture of input and output.
-#include "plugin/ParameterIds.h"
+#include "plugin/ParameterTable.h"
 #include "tools/render/DemoLoop.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderPlot.h"

@@ -1,6 +1,6 @@
 #include "tools/soak/SoakRun.h"
 
-#include "plugin/ParameterIds.h"
+#include "plugin/ParameterTable.h"
 #include "tools/soak/EventLog.h"
 #include "tools/soak/HostedState.h"
 #include "tools/soak/SoakSignal.h"
@@ -93,7 +93,7 @@ struct Ramp
 
 bool isLevel(int index)
 {
-    return !korvo::kParameters[static_cast<size_t>(index)].isSwitch;
+    return !korvo::isSwitch(korvo::kParameters[static_cast<size_t>(index)]);
 }
 
 bool isStop(int index)
