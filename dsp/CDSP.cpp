@@ -2,7 +2,7 @@
 
 void CDSP::prepare(double sampleRate)
 {
-    bufferLength = static_cast<int>(4.0 * sampleRate);
+    bufferLength = static_cast<int>(kDelayLineSeconds * sampleRate);
     holdLimit = static_cast<int>(sampleRate * 1.1 / 1000.0);
 
     for (auto& buffer : delayBuffer)

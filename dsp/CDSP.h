@@ -100,7 +100,10 @@ public:
     double crushOut[2] {};
 
     // Samples in each delay buffer (and in each stop capture buffer): four seconds of audio.
+    static constexpr double kDelayLineSeconds = 4.0;
     int bufferLength = 768000;
+    // The feedback is 0.2 * echo level + 0.4: each repeat keeps at most this much of the one before.
+    static constexpr double kMostFeedback = 0.6;
 
     // Per-block state of the delay line's cross-fades, reset at every block start.
     double crossfadeForward[2] {};

@@ -23,7 +23,9 @@ KorvoAudioProcessor::~KorvoAudioProcessor()
 {
     dsp.reset();
 
-    // A request still in flight is waited for: the thread reads this processor's members.
+    // A request still in flight is cancelled, which ends it at once, and its thread joined: the thread
+    // reads this processor's members, and the host may unload the module right after.
+    updateRequest.cancel();
     if (updateThread.joinable())
         updateThread.join();
 }
@@ -34,7 +36,12 @@ void KorvoAudioProcessor::startBackgroundTasks()
     if (!backgroundTasksStarted.compare_exchange_strong(expected, true))
         return;
 
-    updateThread = std::thread([this] { updateAvailable.exchange(korvo::isNewerVersionAvailable(updateCheckUrl)); });
+    updateThread = std::thread(
+        [this]
+        {
+            if (!korvo::updateCheckTurnedOff())
+                updateAvailable.exchange(updateRequest.isNewerVersionAvailable(updateCheckUrl));
+        });
 }
 
 const juce::String KorvoAudioProcessor::getName() const
@@ -49,9 +56,25 @@ bool KorvoAudioProcessor::supportsDoublePrecisionProcessing() const
     return true;
 }
 
+namespace
+{
+// The echoes at or above -120 dBFS at the most feedback, when the first is as loud as +12 dBFS (more than
+// the limiter's attack lets through): each arrives a repeat after the one before.
+constexpr int repeatsToSilence()
+{
+    int repeats = 0;
+    for (double echo = 4.0; echo >= 1.0e-6; echo *= CDSP::kMostFeedback)
+        ++repeats;
+    return repeats;
+}
+} // namespace
+
+// The echoes ring on after the input stops, for up to a whole line per repeat. Hosts that suspend a silent
+// plug-in, or end an offline render at the clip's end, go by this tail, so it covers the longest echo
+// chain at any tempo, note value or half/double setting.
 double KorvoAudioProcessor::getTailLengthSeconds() const
 {
-    return 0.0;
+    return repeatsToSilence() * CDSP::kDelayLineSeconds;
 }
 
 bool KorvoAudioProcessor::acceptsMidi() const

@@ -3,6 +3,7 @@
 #include "dsp/CDSP.h"
 #include "plugin/DisplayHistory.h"
 #include "plugin/TapeStop.h"
+#include "plugin/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -88,6 +89,8 @@ public:
     std::atomic<bool> backgroundTasksStarted { false };
     std::thread updateThread;
     std::atomic<bool> updateAvailable { false };
+    // The request the update thread runs; destruction cancels it.
+    korvo::UpdateRequest updateRequest;
 
     void startBackgroundTasks();
 

@@ -147,5 +147,5 @@ TEST(HostIdentity, DescriptionReadsAsAnEffectFromTarvikAudio)
     EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
     EXPECT_FALSE(plugin->acceptsMidi());
     EXPECT_FALSE(plugin->producesMidi());
-    EXPECT_EQ(plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ(plugin->getTailLengthSeconds(), 120.0);
 }

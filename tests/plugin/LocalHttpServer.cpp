@@ -1,5 +1,7 @@
 #include "tests/plugin/LocalHttpServer.h"
 
+#include <chrono>
+
 namespace korvo::test
 {
 LocalHttpServer::LocalHttpServer(Mode m, int s, int r) : mode(m), status(s), redirects(r)
@@ -45,6 +47,7 @@ void LocalHttpServer::serve()
         std::unique_ptr<juce::StreamingSocket> connection(listener.waitForNextConnection());
         if (connection == nullptr)
             return;
+        ++accepted;
         handle(std::move(connection));
     }
 }
@@ -76,6 +79,19 @@ void LocalHttpServer::handle(std::unique_ptr<juce::StreamingSocket> connection)
     const auto path = requestLine.fromFirstOccurrenceOf(" ", false, false).upToFirstOccurrenceOf(" ", false, false);
     if (path.startsWith("/hop/"))
         hop = path.fromLastOccurrenceOf("/", false, false).getIntValue();
+
+    if (mode == Mode::drip)
+    {
+        const juce::String answer = "HTTP/1.1 " + juce::String(status) + " Status\r\nContent-Length: 0\r\n\r\n";
+        for (int i = 0; i < answer.length() && !stopping; ++i)
+        {
+            connection->write(answer.toRawUTF8() + i, 1);
+            for (int wait = 0; wait < 20 && !stopping; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        connection->close();
+        return;
+    }
 
     juce::String response;
     if (hop < redirects)

@@ -65,7 +65,7 @@ TEST(ProcessorShell, AnswersTheHostsSmallQuestions)
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
     EXPECT_TRUE(processor.supportsDoublePrecisionProcessing());
-    EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ(processor.getTailLengthSeconds(), 120.0); // 30 repeats of the 4 s line
     EXPECT_TRUE(processor.hasEditor());
     EXPECT_EQ(processor.getNumPrograms(), 1);
     EXPECT_EQ(processor.getCurrentProgram(), 0);

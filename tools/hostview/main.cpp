@@ -1,5 +1,6 @@
 // korvo-hostview: loads a VST3 bundle through JUCE's VST3 hosting, as a DAW would, and prints what the
 // host sees of it: identity, buses and the parameter list with each parameter's default.
+#include "tools/KeepPluginsOffline.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -40,6 +41,7 @@ int showHostView(const juce::String& bundlePath)
 
 int main(int argc, char** argv)
 {
+    korvo::tools::keepPluginsOffline();
     if (argc != 2)
     {
         std::cerr << "usage: korvo-hostview <path to Korvo.vst3>\n";

@@ -2,6 +2,7 @@
 // JUCE's VST3 hosting, the way a DAW renders a track, and writes the result as a WAV file, optionally
 // with a picture of input and output.
 #include "plugin/ParameterTable.h"
+#include "tools/KeepPluginsOffline.h"
 #include "tools/render/DemoLoop.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderPlot.h"
@@ -263,6 +264,7 @@ int run(const juce::StringArray& arguments)
 
 int main(int argc, char** argv)
 {
+    korvo::tools::keepPluginsOffline();
     const juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)

@@ -2,12 +2,14 @@
 // scripts/with-display.sh), plays the built-in demo loop through the processor for a few seconds while the
 // window's timer runs, and saves a picture of the window.
 #include "editor/PluginEditor.h"
+#include "tools/KeepPluginsOffline.h"
 #include "tools/render/DemoLoop.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    korvo::tools::keepPluginsOffline();
     if (argc != 2)
     {
         std::cerr << "usage: korvo-screenshot OUT.png\n";
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     constexpr double rate = 48000.0;
     constexpr int tickSamples = 2400; // one 50 ms timer tick of audio
 
-    KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
+    KorvoAudioProcessor processor;
     processor.setRateAndBufferSizeDetails(rate, tickSamples);
     processor.prepareToPlay(rate, tickSamples);
     processor.dbDistortion->setValueNotifyingHost(0.35f);

@@ -3,6 +3,7 @@
 // and damaged restores, new rates and block sizes, bypass, the window opened and closed), and checks
 // every block: finite output that stays within +12 dBFS (and counts what the limiter's attack lets past
 // +6 dBFS), pass-through when switched off or bypassed, restores that give back every parameter.
+#include "tools/KeepPluginsOffline.h"
 #include "tools/soak/SoakRun.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -87,6 +88,7 @@ void print(const korvo::soak::SoakSummary& s, const korvo::soak::SoakOptions& o)
 
 int main(int argc, char* argv[])
 {
+    korvo::tools::keepPluginsOffline();
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));

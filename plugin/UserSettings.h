@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace korvo
+{
+// Where the user's own settings for Korvo live: a JUCE properties file in the platform's usual per-user
+// folder (on Linux ~/.config/TARVIK-AUDIO/Korvo.settings, on macOS ~/Library/Application
+// Support/TARVIK-AUDIO, on Windows the roaming application data folder).
+juce::PropertiesFile::Options userSettingsOptions();
+
+// The user's settings say updateCheck = off.
+bool isUpdateCheckOffInUserSettings();
+} // namespace korvo
