@@ -61,6 +61,7 @@ void LocalHttpServer::handle(std::unique_ptr<juce::StreamingSocket> connection)
         const int read = connection->read(buffer, sizeof(buffer), false);
         if (read <= 0)
             break;
+        received += read;
         request += juce::String::fromUTF8(buffer, read);
     }
     const auto requestLine = request.upToFirstOccurrenceOf("\r\n", false, false);

@@ -31,6 +31,8 @@ public:
     std::vector<juce::String> requests() const;
     // The connections accepted so far, whether or not a request came over them.
     int connections() const { return accepted.load(); }
+    // The bytes received so far, over every connection.
+    int bytesReceived() const { return received.load(); }
     // A port on 127.0.0.1 where nothing listens.
     static int closedPort();
 
@@ -44,6 +46,7 @@ private:
     juce::StreamingSocket listener;
     std::atomic<bool> stopping { false };
     std::atomic<int> accepted { 0 };
+    std::atomic<int> received { 0 };
     mutable std::mutex mutex;
     std::vector<juce::String> requestLines;
     std::vector<std::unique_ptr<juce::StreamingSocket>> heldOpen;

@@ -141,9 +141,10 @@ TEST_F(UpdateCheck, DestroyingAnInstanceNeverWaitsForTheNetwork)
         const auto start = std::chrono::steady_clock::now();
         auto processor = std::make_unique<KorvoAudioProcessor>(url);
         EXPECT_LT(secondsSince(start), 1.0) << c.what << ": construction never waits for the request";
-        while (server.connections() == 0 && secondsSince(start) < 5.0)
+        // In flight: the request (or the TLS greeting) has reached the server.
+        while (server.bytesReceived() == 0 && secondsSince(start) < 5.0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GT(server.connections(), 0) << c.what << ": the request is in flight";
+        ASSERT_GT(server.bytesReceived(), 0) << c.what << ": the request is in flight";
 
         const auto destroying = std::chrono::steady_clock::now();
         processor.reset();
