@@ -1,17 +1,13 @@
 #include "editor/PluginEditor.h"
 
-#include "editor/EditorControls.h"
-
 // Controls write parameters only; the timer shows the parameters back within 50 ms. The one exception is
 // the hand-over between the left and right note lengths while the link is on.
 
 // The host index of the parameter a control belongs to, or -1.
 int KorvoAudioProcessorEditor::controlIndex(const juce::Component* control) const
 {
-    const auto& members = korvo::editor::controlMembers();
-    for (size_t i = 0; i < members.size(); ++i)
-        if ((members[i].toggle != nullptr && (this->*members[i].toggle).get() == control) ||
-            (members[i].slider != nullptr && (this->*members[i].slider).get() == control))
+    for (size_t i = 0; control != nullptr && i < korvo::kParameters.size(); ++i)
+        if (controlAt(i) == control)
             return static_cast<int>(i);
     return -1;
 }

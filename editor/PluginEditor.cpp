@@ -61,13 +61,9 @@ KorvoAudioProcessorEditor::~KorvoAudioProcessorEditor()
     stopTimer();
 
     // Every control lets go of its look-and-feel before any look-and-feel object is deleted.
-    for (const auto& control : korvo::editor::controlMembers())
-    {
-        if (control.slider != nullptr && this->*control.slider != nullptr)
-            (this->*control.slider)->setLookAndFeel(nullptr);
-        if (control.toggle != nullptr && this->*control.toggle != nullptr)
-            (this->*control.toggle)->setLookAndFeel(nullptr);
-    }
+    for (size_t i = 0; i < korvo::kParameters.size(); ++i)
+        if (auto* control = controlAt(i))
+            control->setLookAndFeel(nullptr);
     notificationButton.setLookAndFeel(nullptr);
 
     aboutWindow.reset();
@@ -132,6 +128,14 @@ void KorvoAudioProcessorEditor::createControl(juce::AudioProcessorParameter* par
     controlParameters[static_cast<size_t>(index)] = toggle;
 }
 
+juce::Component* KorvoAudioProcessorEditor::controlAt(size_t index) const
+{
+    const auto& member = korvo::editor::controlMembers()[index];
+    if (member.toggle != nullptr)
+        return (this->*member.toggle).get();
+    return member.slider != nullptr ? (this->*member.slider).get() : nullptr;
+}
+
 void KorvoAudioProcessorEditor::setUpImageButton(juce::ImageButton& button)
 {
     addAndMakeVisible(button);
@@ -152,15 +156,15 @@ void KorvoAudioProcessorEditor::resized()
     const auto logo = artwork(temp20, temp20Size);
     const auto faderCap = artwork(temp26, temp26Size);
 
-    const auto& members = korvo::editor::controlMembers();
-    for (size_t i = 0; i < members.size(); ++i)
-    {
-        const auto place = korvo::kParameters[i].control.place;
-        if (members[i].toggle != nullptr && this->*members[i].toggle != nullptr)
-            (this->*members[i].toggle)->setBounds(rect(place));
-        if (members[i].slider != nullptr && this->*members[i].slider != nullptr)
-            (this->*members[i].slider)->setBounds(place.x, place.y, faderCap.getWidth(), place.height);
-    }
+    for (size_t i = 0; i < korvo::kParameters.size(); ++i)
+        if (auto* control = controlAt(i))
+        {
+            const auto place = korvo::kParameters[i].control.place;
+            if (korvo::isSwitch(korvo::kParameters[i]))
+                control->setBounds(rect(place));
+            else
+                control->setBounds(place.x, place.y, faderCap.getWidth(), place.height);
+        }
     if (enableButton != nullptr)
         enableButton->setBounds(layout::enableButton.x, layout::enableButton.y, enableFace.getWidth(),
                                 enableFace.getHeight() / 2);

@@ -78,6 +78,8 @@ private:
     // name.
     std::array<juce::RangedAudioParameter*, korvo::kParameters.size()> controlParameters {};
     int controlIndex(const juce::Component* control) const;
+    // The control of the parameter at a host index, once created (a toggle or a slider), or null.
+    juce::Component* controlAt(size_t index) const;
 
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::vector<std::unique_ptr<juce::LookAndFeel>> toggleLookAndFeels;

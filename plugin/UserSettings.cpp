@@ -20,10 +20,11 @@ juce::PropertiesFile::Options userSettingsOptions()
 
 bool isUpdateCheckOffInUserSettings()
 {
-    const auto file = userSettingsOptions().getDefaultFile();
+    const auto options = userSettingsOptions();
+    const auto file = options.getDefaultFile();
     if (!file.existsAsFile())
         return false;
-    const juce::PropertiesFile settings(file, userSettingsOptions());
+    const juce::PropertiesFile settings(file, options);
     return settings.getValue("updateCheck").trim().equalsIgnoreCase("off");
 }
 } // namespace korvo
