@@ -46,14 +46,16 @@ void KorvoAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
         *parameter = static_cast<float>(slider->getValue()); // notifies the host only on a real change
 }
 
-// Every write is one gesture for the host, even when the value stays.
+// A switch that really changes is written in its own gesture; one that already holds the value is left
+// alone. The rules set several switches per click, and every gesture reaches the host as an edit: in
+// latch or touch automation a host would write the lanes of switches the user never changed, and hosts
+// that make an undo step per gesture would make several for one click.
 void KorvoAudioProcessorEditor::setParameterState(juce::AudioParameterBool* parameter, bool on)
 {
-    if (parameter == nullptr)
+    if (parameter == nullptr || parameter->get() == on)
         return;
     parameter->beginChangeGesture();
-    if (parameter->get() != on)
-        parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
+    parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     parameter->endChangeGesture();
 }
 
@@ -107,8 +109,9 @@ void KorvoAudioProcessorEditor::applyStopRule(juce::Button* clicked)
             setParameterState(stop, false);
 }
 
-// One note length per side. While the link is on, the other side follows: its toggle of the same index
-// is clicked for it, which hands the choice over (and ends after at most two nested calls).
+// One note length per side, the new one switched on before the old one goes off, so that a block played
+// in between never finds a side without a note length. While the link is on, the other side follows: its toggle of the
+// same index is clicked for it, which hands the choice over (and ends after at most two nested calls).
 void KorvoAudioProcessorEditor::applyNoteLengthRule(juce::Button* clicked, bool leftSide, int index)
 {
     auto& p = audioProcessor;
@@ -131,7 +134,8 @@ void KorvoAudioProcessorEditor::applyNoteLengthRule(juce::Button* clicked, bool 
         counterpart->setToggleState(true, juce::sendNotificationSync);
 }
 
-// Turning the link on makes the right side follow the left toggles.
+// Turning the link on makes the right side follow the left toggles: the right side's new lengths go on
+// first and the old ones off after, so that the right side is never without a note length.
 void KorvoAudioProcessorEditor::applyLinkRule(juce::Button* clicked)
 {
     const bool on = clicked->getToggleState();
@@ -143,7 +147,8 @@ void KorvoAudioProcessorEditor::applyLinkRule(juce::Button* clicked)
     juce::AudioParameterBool* const right[] = { p.dbDelayR1, p.dbDelayR2, p.dbDelayR3, p.dbDelayR4 };
     juce::ToggleButton* const left[] = { delayL1Button.get(), delayL2Button.get(), delayL3Button.get(),
                                          delayL4Button.get() };
-    for (int k = 0; k < 4; ++k)
-        if (left[k] != nullptr)
-            setParameterState(right[k], left[k]->getToggleState());
+    for (const bool switchingOn : { true, false })
+        for (int k = 0; k < 4; ++k)
+            if (left[k] != nullptr && left[k]->getToggleState() == switchingOn)
+                setParameterState(right[k], switchingOn);
 }

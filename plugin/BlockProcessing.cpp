@@ -65,10 +65,11 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
     double* left = buffer.getNumChannels() > 0 ? buffer.getWritePointer(0) : nullptr;
     double* right = mono ? left : (buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr);
 
+    // Read even while switched off, so that switching on again starts at the host's latest tempo.
+    const double tempo = hostTempo();
+
     if (!dbEnable->get())
         return;
-
-    const double tempo = hostTempo();
 
     if (left == nullptr || right == nullptr)
         return;
@@ -141,19 +142,24 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
     outputMeter.store(engine.outputMeter, std::memory_order_relaxed);
 }
 
-double KorvoAudioProcessor::hostTempo() const
+// Hosts do not give the tempo with every block: JUCE's LV2 wrapper only in the cycles where the host sends
+// a position (on transport or tempo changes), the VST3 wrapper not in a call without a process context.
+// So a block without one keeps the tempo of the latest block that had one; 120 beats per minute only
+// until a host first gives one. A new preparation keeps it too, because the same hosts prepare again on a
+// buffer-size or device change without sending the position anew.
+double KorvoAudioProcessor::hostTempo()
 {
-    // Without a play head, a position or a tempo the delay and the stop follow 120 beats per minute.
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
-                return *bpm;
-    return 120.0;
+                lastTempo = *bpm;
+    return lastTempo;
 }
 
 // Note values count sixteenths: 1/16, 1/8, dotted 1/8 and 1/4; the longest switched-on value of a side
-// wins. "Delay x2" wins over "Delay 1/2": when both are on, 1/2 is switched off for host and editor to see.
-void KorvoAudioProcessor::applyNoteValueRules(double& leftSixteenths, double& rightSixteenths)
+// wins. "Delay x2" wins over "Delay 1/2" when both are on; the audio thread only follows that for the
+// sound, and `doubleOverridesHalf` switches 1/2 off on the message thread for host and window to see.
+void KorvoAudioProcessor::applyNoteValueRules(double& leftSixteenths, double& rightSixteenths) const
 {
     const auto multiplier = [](bool v1, bool v2, bool v3, bool v4) {
         return v4 ? 4.0 : v3 ? 3.0 : v2 ? 2.0 : v1 ? 1.0 : 0.0;
@@ -163,15 +169,11 @@ void KorvoAudioProcessor::applyNoteValueRules(double& leftSixteenths, double& ri
 
     if (dbDelayDouble->get())
     {
-        if (dbDelayHalf->get())
-            dbDelayHalf->setValueNotifyingHost(0.0f);
         leftSixteenths *= 2.0;
         rightSixteenths *= 2.0;
     }
-    if (dbDelayHalf->get())
+    else if (dbDelayHalf->get())
     {
-        if (dbDelayDouble->get())
-            dbDelayDouble->setValueNotifyingHost(0.0f);
         leftSixteenths /= 2.0;
         rightSixteenths /= 2.0;
     }

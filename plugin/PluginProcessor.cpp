@@ -16,11 +16,13 @@ KorvoAudioProcessor::KorvoAudioProcessor(juce::URL updateUrl)
     : AudioProcessor(stereoBuses()), dsp(std::make_unique<CDSP>()), updateCheckUrl(std::move(updateUrl))
 {
     createParameters();
+    doubleOverridesHalf = std::make_unique<DoubleOverridesHalf>(*dbDelayHalf, *dbDelayDouble);
     startBackgroundTasks();
 }
 
 KorvoAudioProcessor::~KorvoAudioProcessor()
 {
+    doubleOverridesHalf.reset();
     dsp.reset();
 
     // A request still in flight is cancelled, which ends it at once, and its thread joined: the thread

@@ -2,6 +2,7 @@
 
 #include "dsp/CDSP.h"
 #include "plugin/DisplayHistory.h"
+#include "plugin/DoubleOverridesHalf.h"
 #include "plugin/TapeStop.h"
 #include "plugin/UpdateCheck.h"
 
@@ -85,6 +86,9 @@ public:
     // The tape stop, driven by block processing.
     TapeStop tapeStop;
 
+    // Switches "Delay 1/2" off on the message thread when "Delay x2" is on too.
+    std::unique_ptr<DoubleOverridesHalf> doubleOverridesHalf;
+
     // The background update check: one request per instance, started once.
     std::atomic<bool> backgroundTasksStarted { false };
     std::thread updateThread;
@@ -96,8 +100,8 @@ public:
 
 private:
     // Block processing.
-    double hostTempo() const;
-    void applyNoteValueRules(double& leftSixteenths, double& rightSixteenths);
+    double hostTempo();
+    void applyNoteValueRules(double& leftSixteenths, double& rightSixteenths) const;
     double stopLengthInSixteenths() const;
     void pushDisplayValue(double value) noexcept;
 
@@ -106,6 +110,9 @@ private:
     // Each sample's controls and output meter value, sized by preparation for the largest block.
     std::vector<ChainControls> blockControls;
     std::vector<double> blockMeter;
+    // The tempo of the latest block that carried one (audio thread only).
+    double lastTempo = kTempoBeforeAnyHost;
+    static constexpr double kTempoBeforeAnyHost = 120.0;
 
     static BusesProperties stereoBuses();
     void createParameters();

@@ -19,6 +19,8 @@ packages=(
   fonts-dejavu-core
   # a real X display for window tests
   xvfb x11-utils xauth
+  # real mouse clicks on a hosted window (the X test extension)
+  libxtst-dev
 )
 
 missing=()

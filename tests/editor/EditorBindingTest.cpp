@@ -1,4 +1,9 @@
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/RuleSwitches.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 using korvo::test::EditorTest;
 using korvo::test::GestureCounter;
@@ -172,4 +177,136 @@ TEST_F(EditorTest, SliderChangesWithinFloatToleranceSendNothing)
     editor->delaySlider->setValue(static_cast<double>(0.25f), juce::sendNotificationSync);
     EXPECT_TRUE(counter.changes.empty());
     processor->removeListener(&counter);
+}
+
+namespace
+{
+using Toggle = std::unique_ptr<juce::ToggleButton> KorvoAudioProcessorEditor::*;
+
+using namespace korvo::test::rule;
+
+struct GestureCase
+{
+    const char* what;
+    std::vector<int> on; // the rule switches on before the click
+    Toggle clicked;
+    std::vector<int> touched; // the parameters written, each in one gesture, in this order
+};
+
+const GestureCase kGestureCases[] = {
+    { "engaging a stop", { l3, r4 }, &KorvoAudioProcessorEditor::stop1_8Button, { stop8 } },
+    { "releasing another stop", { stop4, l3, r4 }, &KorvoAudioProcessorEditor::stop1_8Button, { stop4 } },
+    { "releasing the engaged stop", { stop2, l3, r4 }, &KorvoAudioProcessorEditor::stop1_2Button, { stop2 } },
+    { "a new note length: on, then the old one off",
+      { l3, r4 },
+      &KorvoAudioProcessorEditor::delayL1Button,
+      { l1, l3 } },
+    { "the selected note length", { l3, r4 }, &KorvoAudioProcessorEditor::delayL3Button, {} },
+    { "a note length with the link",
+      { linked, l3, r3 },
+      &KorvoAudioProcessorEditor::delayL1Button,
+      { l1, l3, r1, r3 } },
+    { "the link onto another length", { l2, r4 }, &KorvoAudioProcessorEditor::delayLinkButton, { linked, r2, r4 } },
+    { "the link onto the same length", { l3, r3 }, &KorvoAudioProcessorEditor::delayLinkButton, { linked } },
+    { "unlinking", { linked, l3, r3 }, &KorvoAudioProcessorEditor::delayLinkButton, { linked } },
+    { "half alone", { l3, r4 }, &KorvoAudioProcessorEditor::delayHalfButton, { half } },
+    { "half against double", { doubled, l3, r4 }, &KorvoAudioProcessorEditor::delayHalfButton, { half, doubled } },
+    { "double against half", { half, l3, r4 }, &KorvoAudioProcessorEditor::delayDoubleButton, { doubled, half } },
+    { "a plain switch", { l3, r4 }, &KorvoAudioProcessorEditor::delayRevButton, { reverse } },
+};
+} // namespace
+
+// A host in latch or touch mode writes the automation of every parameter a gesture touches, and some make
+// an undo step per gesture: a click opens gestures only on the parameters whose values change.
+TEST_F(EditorTest, AClickOpensGesturesOnlyOnTheParametersItChanges)
+{
+    GestureCounter counter;
+    processor->addListener(&counter);
+    for (const auto& c : kGestureCases)
+    {
+        SCOPED_TRACE(c.what);
+        switchOnly(*processor, c.on);
+        tick();
+        counter.clear();
+        click(*(editor.get()->*c.clicked));
+        EXPECT_EQ(counter.begins, c.touched);
+        EXPECT_EQ(counter.ends, c.touched);
+        EXPECT_EQ(counter.changes, c.touched);
+    }
+    processor->removeListener(&counter);
+}
+
+namespace
+{
+// Records whether any write left a side of the delay without a note length.
+class NoteLengthWatch : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit NoteLengthWatch(KorvoAudioProcessor& p)
+        : left { p.dbDelayL1, p.dbDelayL2, p.dbDelayL3, p.dbDelayL4 }, right { p.dbDelayR1, p.dbDelayR2, p.dbDelayR3,
+                                                                               p.dbDelayR4 }
+    {
+        for (auto* parameter : all())
+            parameter->addListener(this);
+    }
+    ~NoteLengthWatch() override
+    {
+        for (auto* parameter : all())
+            parameter->removeListener(this);
+    }
+
+    int writes = 0;
+    std::vector<int> emptySides; // the writes (counted from 1) after which a side had none
+
+private:
+    std::vector<juce::AudioParameterBool*> all() const
+    {
+        std::vector<juce::AudioParameterBool*> v(left.begin(), left.end());
+        v.insert(v.end(), right.begin(), right.end());
+        return v;
+    }
+    static bool anyOn(const std::array<juce::AudioParameterBool*, 4>& side)
+    {
+        return std::any_of(side.begin(), side.end(), [](auto* p) { return p->get(); });
+    }
+    void parameterValueChanged(int, float) override
+    {
+        ++writes;
+        if (!anyOn(left) || !anyOn(right))
+            emptySides.push_back(writes);
+    }
+    void parameterGestureChanged(int, bool) override {}
+
+    std::array<juce::AudioParameterBool*, 4> left, right;
+};
+} // namespace
+
+// A block played between two writes must always find a note length on each side: the link rule and a
+// restore switch the new length on before the old one off.
+TEST_F(EditorTest, NoWriteLeavesASideWithoutANoteLength)
+{
+    auto& p = *processor;
+    set(p.dbDelayL3, false);
+    set(p.dbDelayL1, true);
+    set(p.dbDelayR4, false);
+    set(p.dbDelayR3, true);
+    tick();
+    juce::MemoryBlock shortLengths; // L1, R3
+    p.getStateInformation(shortLengths);
+
+    NoteLengthWatch watch(p);
+    click(*editor->delayL4Button);   // L4 on, L1 off
+    click(*editor->delayLinkButton); // R4 on, R3 off
+    tick();
+    click(*editor->delayR2Button); // with the link: R2, L2
+    tick();
+    juce::MemoryBlock linkedState; // L2, R2, link
+    p.getStateInformation(linkedState);
+    p.setStateInformation(shortLengths.getData(), static_cast<int>(shortLengths.getSize()));
+    EXPECT_TRUE(p.dbDelayL1->get() && p.dbDelayR3->get() && !p.dbDelayL2->get() && !p.dbDelayR2->get());
+    p.setStateInformation(linkedState.getData(), static_cast<int>(linkedState.getSize()));
+    EXPECT_TRUE(p.dbDelayL2->get() && p.dbDelayR2->get() && !p.dbDelayL1->get() && !p.dbDelayR3->get());
+
+    EXPECT_GE(watch.writes, 14);
+    EXPECT_EQ(watch.emptySides, std::vector<int> {});
 }

@@ -55,6 +55,10 @@ TEST(HostParameters, HostSeesTheParametersInOrderThenBypass)
         EXPECT_EQ(list[i]->getDefaultValue(), kHostList[i].defaultValue);
         EXPECT_EQ(list[i]->getValue(), kHostList[i].defaultValue);
         EXPECT_TRUE(list[i]->isAutomatable());
+        // Projects and automation lanes refer to these IDs: the index, Bypass included.
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(list[i]);
+        ASSERT_NE(hosted, nullptr);
+        EXPECT_EQ(hosted->getParameterID(), juce::String(i));
     }
     EXPECT_EQ(plugin->getBypassParameter(), list[25]);
 }

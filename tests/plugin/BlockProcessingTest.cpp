@@ -147,12 +147,62 @@ TEST(BlockProcessing, NoteValuesHalfDoubleAndTempoSetTheDelayLengths)
 
         rig.run(64, 64, testSignal);
         EXPECT_EQ(p.dsp->lastLength[0], c.expectedLeftLength);
-        if (c.half && c.dbl)
-        {
-            EXPECT_FALSE(p.dbDelayHalf->get()) << "1/2 is switched off for the host to see";
-            EXPECT_TRUE(p.dbDelayDouble->get());
-        }
+        EXPECT_EQ(p.dbDelayHalf->get(), c.half) << "the audio thread writes no parameter";
     }
+}
+
+// Hosts give the tempo only in some blocks (JUCE's LV2 wrapper only when the host sends a position): the
+// blocks in between keep the latest tempo, also across a new preparation.
+TEST(BlockProcessing, ABlockWithoutATempoKeepsTheLatestOne)
+{
+    struct Step
+    {
+        const char* what;
+        bool hasPosition;
+        std::optional<double> bpm;
+        bool prepareFirst;
+        double expectedLength; // 1/16 on the left at 48 kHz
+    };
+    const Step steps[] = {
+        { "no tempo yet: 120", true, std::nullopt, false, 6000 },
+        { "the host gives 90", true, 90.0, false, 8000 },
+        { "a position without tempo", true, std::nullopt, false, 8000 },
+        { "no position at all", false, std::nullopt, false, 8000 },
+        { "prepared again", true, std::nullopt, true, 8000 },
+        { "the host gives 150", true, 150.0, false, 4800 },
+        { "tempo 0: 1 bpm", true, 0.0, false, 192000 },
+        { "and kept as 0", false, std::nullopt, false, 192000 },
+    };
+    ProcessorRig rig(48000.0, 64);
+    auto& p = rig.processor;
+    rig.set(p.dbDelayL3, 0.0f);
+    rig.set(p.dbDelayL1, 1.0f);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.prepareFirst)
+            rig.prepare(48000.0, 64);
+        rig.playHead.hasPosition = step.hasPosition;
+        rig.playHead.bpm = step.bpm;
+        rig.run(64, 64, testSignal);
+        EXPECT_EQ(p.dsp->lastLength[0], step.expectedLength);
+    }
+}
+
+// Switched off, the plug-in still follows the host's tempo, so that it starts at that tempo when switched on.
+TEST(BlockProcessing, TheTempoIsFollowedWhileSwitchedOff)
+{
+    ProcessorRig rig(48000.0, 64);
+    auto& p = rig.processor;
+    rig.set(p.dbDelayL3, 0.0f);
+    rig.set(p.dbDelayL1, 1.0f);
+    rig.set(p.dbEnable, 0.0f);
+    rig.playHead.bpm = 90.0;
+    rig.run(64, 64, testSignal);
+    rig.set(p.dbEnable, 1.0f);
+    rig.playHead.bpm = std::nullopt;
+    rig.run(64, 64, testSignal);
+    EXPECT_EQ(p.dsp->lastLength[0], 8000);
 }
 
 TEST(BlockProcessing, MonoLayoutMatchesTheLeftChannelOfAStereoRun)

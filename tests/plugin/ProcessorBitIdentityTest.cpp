@@ -25,10 +25,16 @@ auto bitsOf(Sample v)
     return bits;
 }
 
-// Every parameter a musician automates, set at random between blocks.
-void automate(KorvoAudioProcessor& p, std::mt19937& random)
+// Every parameter a musician automates, set at random between blocks, and a host that gives its tempo
+// only now and then (blocks without one keep the latest).
+void automate(ProcessorRig& rig, std::mt19937& random)
 {
+    KorvoAudioProcessor& p = rig.processor;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float tempoDraw = unit(random);
+    rig.playHead.hasPosition = tempoDraw > 0.1f;
+    rig.playHead.bpm = tempoDraw < 0.5f ? std::optional<double>()
+                                        : std::optional<double>(60.0 + 200.0 * static_cast<double>(unit(random)));
     const auto toggle = [&](juce::AudioParameterBool* parameter, float chanceOn)
     { parameter->setValueNotifyingHost(unit(random) < chanceOn ? 1.0f : 0.0f); };
     p.dbFilter->setValueNotifyingHost(unit(random));
@@ -74,7 +80,7 @@ void expectSameAsLiteral(const Case& c)
     for (int block = 0; block < 120; ++block)
     {
         if (c.automated && block % 3 == 0)
-            automate(p, random);
+            automate(rig, random);
         const int n = blockSizes[block % 6];
         juce::AudioBuffer<Sample> ours(channels, n), reference(channels, n);
         for (int i = 0; i < n; ++i, ++t)

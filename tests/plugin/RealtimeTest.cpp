@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using korvo::test::ProcessorRig;
 using korvo::test::ScopedAllocationCounter;
@@ -38,7 +40,7 @@ TEST(Realtime, ProcessingAllocatesNothingAfterPreparation)
     rig.set(p.dbDelay, 0.5f);
     rig.set(p.dbDelayRev, 1.0f);
     rig.set(p.dbDelayHalf, 1.0f);
-    rig.set(p.dbDelayDouble, 1.0f); // the audio thread writes a parameter back
+    rig.set(p.dbDelayDouble, 1.0f); // x2 wins over 1/2
 
     EXPECT_EQ(allocationsWhileProcessing<double>(rig, 50, 512), 0);
     EXPECT_EQ(allocationsWhileProcessing<float>(rig, 50, 512), 0);
@@ -49,6 +51,77 @@ TEST(Realtime, ProcessingAllocatesNothingAfterPreparation)
     rig.set(p.dbDistortionMode, 1.0f);
     rig.set(p.dbStop1_4, 0.0f);
     EXPECT_EQ(allocationsWhileProcessing<double>(rig, 20, 512), 0) << "bit-crush, resume fade";
+}
+
+// Notifies and records any parameter change or gesture that comes from the thread it watches.
+class AudioThreadWrites : public juce::AudioProcessorListener, public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit AudioThreadWrites(juce::AudioProcessor& p) : processor(p)
+    {
+        processor.addListener(this);
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener(this);
+    }
+    ~AudioThreadWrites() override
+    {
+        processor.removeListener(this);
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener(this);
+    }
+
+    std::atomic<std::thread::id> watched {};
+    std::atomic<int> count { 0 };
+
+private:
+    void note()
+    {
+        if (std::this_thread::get_id() == watched.load())
+            ++count;
+    }
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { note(); }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { note(); }
+    void parameterValueChanged(int, float) override { note(); }
+    void parameterGestureChanged(int, bool) override { note(); }
+
+    juce::AudioProcessor& processor;
+};
+
+// The audio thread never writes a parameter (a write would reach the host as an output change with no
+// gesture, and take the listeners' lock): with "Delay 1/2" and "Delay x2" both on it follows x2 on its
+// own, and the message thread switches 1/2 off.
+TEST(Realtime, TheAudioThreadWritesNoParameter)
+{
+    ProcessorRig rig(48000.0, 256);
+    auto& p = rig.processor;
+    rig.set(p.dbDelay, 0.5f);
+    rig.set(p.dbDelayL3, 0.0f);
+    rig.set(p.dbDelayL4, 1.0f);
+    rig.set(p.dbDelayHalf, 1.0f);
+    rig.set(p.dbDelayDouble, 1.0f);
+    rig.set(p.dbStop1_8, 1.0f);
+
+    AudioThreadWrites writes(p);
+    std::thread audio(
+        [&]
+        {
+            writes.watched = std::this_thread::get_id();
+            allocationsWhileProcessing<float>(rig, 20, 256); // a stop runs
+            writes.watched = std::thread::id();
+            rig.set(p.dbStop1_8, 0.0f); // a host's automation, on the audio thread, is the host's write
+            writes.watched = std::this_thread::get_id();
+            allocationsWhileProcessing<double>(rig, 20, 256);
+        });
+    audio.join();
+
+    EXPECT_EQ(writes.count.load(), 0);
+    EXPECT_EQ(p.dsp->lastLength[0], 48000) << "a 1/4 note doubled at 120 bpm";
+    EXPECT_TRUE(p.dbDelayHalf->get()) << "until the message thread switches it off";
+
+    p.doubleOverridesHalf->apply();
+    EXPECT_FALSE(p.dbDelayHalf->get());
+    EXPECT_TRUE(p.dbDelayDouble->get());
 }
 
 TEST(Realtime, BlocksLargerThanAnnouncedAreStillProcessed)

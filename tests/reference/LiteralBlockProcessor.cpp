@@ -9,13 +9,12 @@ namespace korvo::reference
 {
 namespace
 {
-double tempoOf(const KorvoAudioProcessor& processor)
+juce::Optional<double> tempoOf(const KorvoAudioProcessor& processor)
 {
     if (auto* head = processor.getPlayHead())
         if (const auto position = head->getPosition())
-            if (const auto bpm = position->getBpm())
-                return *bpm;
-    return 120.0;
+            return position->getBpm();
+    return {};
 }
 
 double sixteenths(bool v1, bool v2, bool v3, bool v4)
@@ -62,6 +61,8 @@ void LiteralBlockProcessor::process(juce::AudioBuffer<double>& buffer)
     const bool mono = inputs < 2 || outputs < 2;
     double* left = buffer.getWritePointer(0);
     double* right = mono ? left : buffer.getWritePointer(1);
+    if (const auto carried = tempoOf(p))
+        lastTempo = *carried;
     if (!p.dbEnable->get())
         return;
 
@@ -78,8 +79,7 @@ void LiteralBlockProcessor::process(juce::AudioBuffer<double>& buffer)
         right16 /= 2.0;
     }
 
-    const double tempo = tempoOf(p);
-    const double engineTempo = tempo > 0.0 ? tempo : 1.0;
+    const double engineTempo = lastTempo > 0.0 ? lastTempo : 1.0;
 
     dsp.startBlock();
     dsp.computeSendCoefficients(rate, !mono);

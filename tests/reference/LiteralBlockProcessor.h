@@ -28,5 +28,7 @@ private:
     LiteralCDSP dsp;
     juce::AudioBuffer<double> scratch;
     double rate = 0.0;
+    // A block without a tempo plays at the latest one a block carried; 120 before any.
+    double lastTempo = 120.0;
 };
 } // namespace korvo::reference

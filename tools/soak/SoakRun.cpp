@@ -395,7 +395,7 @@ private:
             const double expected = settings->getDoubleAttribute(id);
             const auto actual = static_cast<double>(parameters()[i]->getValue());
             const bool same = isLevel(i) ? std::fabs(expected - actual) < 1e-6 : (expected >= 0.5) == (actual >= 0.5);
-            if (!same)
+            if (!same && !halfGaveWayToDouble(*settings, i))
             {
                 fail("after a restore " + nameOf(i) + " is " + format(actual, 6) + ", the state says " +
                      format(expected, 6));
@@ -404,8 +404,30 @@ private:
         }
         juce::MemoryBlock again;
         plugin->getStateInformation(again);
-        if (componentState(again) != componentState(*saved))
+        if (componentState(again) != componentState(*saved) && !onlyHalfGaveWayToDouble(*saved, again))
             fail("saving right after a restore gives other bytes than the state restored");
+    }
+
+    // "Delay x2" wins over "Delay 1/2": a state with both on (saved between automation and the plug-in's
+    // next message-thread turn) may read 1/2 off as soon as the plug-in's message thread has run.
+    static bool halfGaveWayToDouble(const juce::XmlElement& settings, int index)
+    {
+        return nameOf(index) == "dbDelayHalf" && settings.getDoubleAttribute("dbDelayDouble") >= 0.5;
+    }
+
+    static bool onlyHalfGaveWayToDouble(const juce::MemoryBlock& before, const juce::MemoryBlock& after)
+    {
+        const auto a = savedSettings(before), b = savedSettings(after);
+        if (a == nullptr || b == nullptr || a->getNumAttributes() != b->getNumAttributes())
+            return false;
+        for (int i = 0; i < a->getNumAttributes(); ++i)
+        {
+            const auto name = a->getAttributeName(i);
+            if (a->getAttributeValue(i) != b->getStringAttribute(name) &&
+                !(name == "dbDelayHalf" && a->getDoubleAttribute("dbDelayDouble") >= 0.5))
+                return false;
+        }
+        return true;
     }
 
     // Damaged project data: flipped bytes, a cut-off state, or garbage, inside the host's envelope or

@@ -1,0 +1,212 @@
+// What a DAW sees of Korvo's own writes to its parameters, through JUCE's VST3 hosting: the gestures of
+// real mouse clicks on the open window, and nothing written from the audio thread.
+#include "plugin/ParameterTable.h"
+#include "tests/host/HostFixture.h"
+#include "tests/support/RuleSwitches.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+void pumpMessages(int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::detail::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(2);
+}
+
+// Everything the host hears about its parameters: gestures and value changes, with the thread they come on.
+class HostSide : public juce::AudioProcessorListener
+{
+public:
+    explicit HostSide(juce::AudioProcessor& p) : plugin(p) { plugin.addListener(this); }
+    ~HostSide() override { plugin.removeListener(this); }
+
+    std::vector<int> begins() const { return copy(beginList); }
+    std::vector<int> ends() const { return copy(endList); }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        beginList.clear();
+        endList.clear();
+    }
+
+    std::atomic<std::thread::id> audioThread {};
+    std::atomic<int> changesOnTheAudioThread { 0 };
+
+private:
+    std::vector<int> copy(const std::vector<int>& v) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return v;
+    }
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        if (std::this_thread::get_id() == audioThread.load())
+            ++changesOnTheAudioThread;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        beginList.push_back(index);
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        endList.push_back(index);
+    }
+
+    juce::AudioProcessor& plugin;
+    mutable std::mutex mutex;
+    std::vector<int> beginList, endList;
+};
+
+// A user's mouse: the X server's test extension moves the pointer and presses the button, and the server
+// sends the click to whichever window is under the pointer, here the plug-in's own view inside the host's.
+class RealMouse
+{
+public:
+    RealMouse() : display(XOpenDisplay(nullptr)) {}
+    ~RealMouse()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    RealMouse(const RealMouse&) = delete;
+    RealMouse& operator=(const RealMouse&) = delete;
+
+    bool available() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
+    }
+
+    void click(juce::Point<int> onScreen)
+    {
+        XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
+        XFlush(display);
+        pumpMessages(40);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+        pumpMessages(40);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+
+private:
+    Display* display;
+};
+
+using namespace korvo::test::rule;
+
+struct ClickCase
+{
+    const char* what;
+    std::vector<int> on; // the rule switches on before the click
+    int clicked;         // the host index of the clicked toggle
+    std::vector<int> touched;
+};
+
+const ClickCase kClickCases[] = {
+    { "engaging the 1/8 stop", { l3, r4 }, stop8, { stop8 } },
+    { "a click on 1/8 while 1/4 runs", { stop4, l3, r4 }, stop8, { stop4 } },
+    { "the selected note length", { l3, r4 }, l3, {} },
+    { "a note length with the link", { linked, l3, r3 }, l1, { l1, l3, r1, r3 } },
+    { "the link onto another length", { l2, r4 }, linked, { linked, r2, r4 } },
+    { "half against double", { doubled, l3, r4 }, half, { half, doubled } },
+};
+} // namespace
+
+TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
+{
+    RealMouse mouse;
+    if (!mouse.available())
+        GTEST_SKIP() << "no X display with the test extension";
+    auto plugin = korvo::test::loadKorvo(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(40, 30);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pumpMessages(500);
+
+    HostSide host(*plugin);
+    for (const auto& c : kClickCases)
+    {
+        SCOPED_TRACE(c.what);
+        switchOnly(*plugin, c.on);
+        pumpMessages(200); // the window shows them after its next refresh
+        host.clear();
+
+        const auto place = korvo::kParameters[static_cast<size_t>(c.clicked)].control.place;
+        mouse.click(editor->getScreenPosition() +
+                    juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2));
+        pumpMessages(300);
+        EXPECT_EQ(host.begins(), c.touched);
+        EXPECT_EQ(host.ends(), c.touched);
+    }
+    editor->setVisible(false);
+    editor.reset();
+}
+
+// With "Delay 1/2" and "Delay x2" both on, the sound is that of x2 alone from the first block, no
+// parameter change comes out of process, and 1/2 reads off on the host side once the plug-in's message
+// thread has run.
+TEST(HostEdits, DoubleWinsOverHalfWithoutAWriteFromTheAudioThread)
+{
+    auto both = korvo::test::loadKorvo(48000.0, 256);
+    auto doubleOnly = korvo::test::loadKorvo(48000.0, 256);
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(doubleOnly, nullptr);
+    for (auto* plugin : { both.get(), doubleOnly.get() })
+    {
+        plugin->getParameters()[12]->setValueNotifyingHost(0.6f); // delay level
+        plugin->getParameters()[doubled]->setValueNotifyingHost(1.0f);
+        plugin->prepareToPlay(48000.0, 256);
+    }
+    both->getParameters()[half]->setValueNotifyingHost(1.0f);
+
+    HostSide host(*both);
+    host.audioThread = std::this_thread::get_id();
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 400; ++block)
+    {
+        juce::AudioBuffer<float> a(2, 256), b(2, 256);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+            {
+                const float x = (block * 256 + i) % 9000 < 200 ? 0.7f : 0.0f; // bursts, to hear the echoes
+                a.setSample(ch, i, x);
+                b.setSample(ch, i, x);
+            }
+        both->processBlock(a, midi);
+        doubleOnly->processBlock(b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(a.getSample(ch, i), b.getSample(ch, i)) << "block " << block << " sample " << i;
+    }
+    EXPECT_EQ(host.changesOnTheAudioThread.load(), 0);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    while (both->getParameters()[half]->getValue() >= 0.5f && juce::Time::getMillisecondCounter() < deadline)
+        pumpMessages(20);
+    EXPECT_LT(both->getParameters()[half]->getValue(), 0.5f);
+    EXPECT_GE(both->getParameters()[doubled]->getValue(), 0.5f);
+}
