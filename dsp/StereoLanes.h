@@ -6,7 +6,10 @@
 #error "The engine's two-lane arithmetic needs the GCC or Clang vector extensions."
 #endif
 
-#if defined(__SSE2__)
+// SSE2 intrinsics on x86 (unless KORVO_GENERIC_LANES asks for the portable code, so that it is built and
+// tested there too); the compiler's vector extensions everywhere else, aarch64 included.
+#if defined(__SSE2__) && !defined(KORVO_GENERIC_LANES)
+#define KORVO_SSE2_LANES 1
 #include <emmintrin.h>
 #endif
 
@@ -22,7 +25,7 @@ inline Lanes both(double value) noexcept
     return Lanes { value, value };
 }
 
-#if defined(__SSE2__)
+#if defined(KORVO_SSE2_LANES)
 // Masks stay in the floating-point domain: SSE2 has no 64-bit integer compare, and integer masks would
 // make the compiler split every select into scalar code.
 using LaneMask = Lanes;

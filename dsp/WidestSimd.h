@@ -9,7 +9,13 @@
 // registers owes its caller a vzeroupper, and g++ 12 has been seen to miss it (in AVX-512 code); on Intel
 // processors every legacy SSE instruction after that runs many times slower until something clears the
 // state: libm's log10 in the limiter, the rest of the block, the host's own code.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+//
+// The clones need the C library's indirect functions (ifuncs), which glibc has on x86-64; anywhere else,
+// and with KORVO_GENERIC_LANES, each loop is compiled once for the target's baseline.
+#include <cstdlib> // defines __GLIBC__ with glibc
+
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__) &&                           \
+    !defined(KORVO_GENERIC_LANES)
 #define KORVO_WIDEST_SIMD __attribute__((target_clones("arch=x86-64-v4", "avx", "default")))
 #define KORVO_LEAVES_WIDE_REGISTERS_CLEAN const korvo::WideRegistersClearedOnExit clearedOnExit
 

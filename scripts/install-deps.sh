@@ -21,6 +21,10 @@ packages=(
   xvfb x11-utils xauth
   # real mouse clicks on a hosted window (the X test extension)
   libxtst-dev
+  # the engine on aarch64: Debian's cross toolchain, and qemu-user to run what it builds
+  g++-aarch64-linux-gnu qemu-user
+  # the LV2 bundle's Turtle checked as hosts read it: validator, schemas, lv2info
+  sordi lv2-dev lilv-utils
 )
 
 missing=()

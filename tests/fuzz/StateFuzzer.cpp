@@ -8,12 +8,32 @@
 
 namespace
 {
+// The framework and one instance for the whole run. They are torn down by an exit handler registered
+// after both exist, so before the framework's own statics (the timer thread, its shutdown listeners and
+// the list of what to delete at shutdown), which their teardown still uses.
+struct Harness
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    // Nothing listens there: the instance's update check fails at once.
+    KorvoAudioProcessor instance { juce::URL("http://127.0.0.1:9/korvo_update.php") };
+};
+
+Harness* harness = nullptr;
+
+void tearDown()
+{
+    delete harness;
+    harness = nullptr;
+}
+
 KorvoAudioProcessor& processor()
 {
-    static const juce::ScopedJuceInitialiser_GUI juce;
-    // Nothing listens there: the instance's update check fails at once.
-    static KorvoAudioProcessor instance(juce::URL("http://127.0.0.1:9/korvo_update.php"));
-    return instance;
+    if (harness == nullptr)
+    {
+        harness = new Harness();
+        std::atexit(tearDown);
+    }
+    return harness->instance;
 }
 
 void checkRanges(KorvoAudioProcessor& p)
