@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "artwork/Artwork.h"
+#include "artwork/LayoutRectangle.h"
 #include "dsp/DisplayValue.h"
 #include "editor/EditorControls.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace korvo::artwork;
+namespace layout = korvo::layout;
 
 namespace
 {
@@ -62,6 +64,10 @@ const juce::Colour kLevelColour = juce::Colour::fromRGB(255, 0, 192);
 const juce::Colour kBarColour = juce::Colour::fromRGB(255, 255, 0);
 } // namespace
 
+// Each tick brings the controls in line (each repaints itself when its state changes) and, while the
+// window shows, invalidates only what changed: the scope strip when what it draws differs from the last
+// frame, the roller when a new frame is due. The rest of the window is the static background, so every
+// frame has exactly the pixels of a full repaint.
 void KorvoAudioProcessorEditor::timerCallback()
 {
     refreshControls();
@@ -83,12 +89,30 @@ void KorvoAudioProcessorEditor::timerCallback()
     markerHistory.back() = markerCounter == 0 ? v : 0.5;
     markerCounter = (markerCounter + 1) % 5;
 
-    drawScope(audioProcessor.displayHistory.snapshot());
-    advanceRoller();
-    ++animationTick;
+    ScopeInputs scope;
+    scope.display = audioProcessor.displayHistory.snapshot();
+    scope.level = levelHistory;
+    scope.crusher = audioProcessor.dbDistortionMode->get();
+    if (scope.crusher)
+        scope.marker = markerHistory; // the waveshaper's scope does not draw the markers
+    scope.shown = audioProcessor.dbEnable->get();
+    if (!scopeDrawn || !(scope == drawnScope))
+    {
+        drawScope(scope.display);
+        drawnScope = scope;
+        scopeDrawn = true;
+        repaint(rect(layout::scopeStrip));
+    }
 
-    if (isShowing())
-        repaint();
+    if (advanceRoller())
+        repaint(rect(layout::roller));
+    ++animationTick;
+}
+
+bool KorvoAudioProcessorEditor::ScopeInputs::operator==(const ScopeInputs& other) const
+{
+    return display == other.display && level == other.level && marker == other.marker && crusher == other.crusher &&
+           shown == other.shown;
 }
 
 void KorvoAudioProcessorEditor::refreshControls()
@@ -180,7 +204,7 @@ void KorvoAudioProcessorEditor::drawScope(const std::array<double, kHistorySize>
 
 // The roller spins while the effect runs and winds down over a few ticks when a stop engages or the
 // effect is switched off: sharp frames while slow, blurred frames at full speed.
-void KorvoAudioProcessorEditor::advanceRoller()
+bool KorvoAudioProcessorEditor::advanceRoller()
 {
     auto& p = audioProcessor;
     const bool running = p.dbEnable->get() && !p.dbStop1_8->get() && !p.dbStop1_4->get() && !p.dbStop1_2->get();
@@ -205,7 +229,7 @@ void KorvoAudioProcessorEditor::advanceRoller()
     if (running)
     {
         if (elapsed < frameInterval)
-            return;
+            return false;
         choose(frameInterval > -5.0f);
         if (frameInterval > -5.0f)
             frameInterval -= 5.0f;
@@ -213,7 +237,7 @@ void KorvoAudioProcessorEditor::advanceRoller()
     else
     {
         if (!(frameInterval < 5.0f && elapsed >= frameInterval))
-            return;
+            return false;
         choose(frameInterval >= -2.5f);
         frameInterval += 2.5f;
     }
@@ -225,4 +249,5 @@ void KorvoAudioProcessorEditor::advanceRoller()
         g.drawImageAt(juce::ImageCache::getFromMemory(frame, frameSize), 0, 0);
     }
     rollerPhase = !rollerPhase;
+    return true;
 }

@@ -55,6 +55,18 @@ public:
     int lastFrameTick = 0;
     float frameInterval = 5.0f;
 
+    // What the scope strip was last drawn from; a tick that would draw the same leaves it (and its part
+    // of the window) alone.
+    struct ScopeInputs
+    {
+        std::array<double, kHistorySize> display {}, level {}, marker {};
+        bool crusher = false;
+        bool shown = false;
+        bool operator==(const ScopeInputs& other) const;
+    };
+    ScopeInputs drawnScope;
+    bool scopeDrawn = false;
+
     juce::ImageButton notificationButton;
     std::unique_ptr<juce::AlertWindow> updateWindow;
     std::unique_ptr<juce::AlertWindow> aboutWindow;
@@ -71,7 +83,8 @@ private:
     void applyLinkRule(juce::Button* clicked);
     void refreshControls();
     void drawScope(const std::array<double, kHistorySize>& display);
-    void advanceRoller();
+    // Draws the roller's next frame when one is due; true when it did.
+    bool advanceRoller();
     void showAboutBox(const juce::String& title, const juce::String& message);
 
     // Each control's parameter, by the parameter's host index: the binding finds it without a search by
