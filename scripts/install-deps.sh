@@ -25,6 +25,8 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   # the LV2 bundle's Turtle checked as hosts read it: validator, schemas, lv2info
   sordi lv2-dev lilv-utils
+  # the renderer's loudness report (EBU R128)
+  libebur128-dev
 )
 
 missing=()

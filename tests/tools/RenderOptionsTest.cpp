@@ -19,8 +19,8 @@ TEST(RenderOptions, ReadsAFullCommandLine)
 {
     const auto result = parseArguments(args(
         { "--plugin", "/p/Korvo.vst3", "--input", "/in.wav",     "--output", "/o.wav",        "--png",   "/o.png",
-          "--set",    "dbDelay=0.5",   "--set",   "dbDelayL2=1", "--set",    "dbDelayRev=on", "--stop",  "1/4@2.5-6",
-          "--stop",   "1/8@7",         "--tempo", "128",         "--block",  "256",           "--double" }));
+          "--set",    "dbDelay=0.5",   "--set",   "dbDelayL2=1", "--set",    "dbDelayRev=on", "--stop",  "1/4@2.5s-6s",
+          "--stop",   "1/8@7.2",       "--tempo", "128",         "--block",  "256",           "--double" }));
     ASSERT_TRUE(result.options) << result.error;
     const auto& o = *result.options;
     EXPECT_EQ(o.plugin.getFullPathName(), "/p/Korvo.vst3");
@@ -33,9 +33,12 @@ TEST(RenderOptions, ReadsAFullCommandLine)
     EXPECT_EQ(o.settings[2].value, 1.0f);
     ASSERT_EQ(o.stops.size(), 2u);
     EXPECT_EQ(o.stops[0].parameterIndex, 2);
-    EXPECT_EQ(o.stops[0].start, 2.5);
-    EXPECT_EQ(*o.stops[0].end, 6.0);
+    EXPECT_EQ(o.stops[0].start.sampleAt(48000.0, 128.0), 120000);
+    EXPECT_EQ(o.stops[0].end->sampleAt(48000.0, 128.0), 288000);
     EXPECT_FALSE(o.stops[1].end.has_value());
+    EXPECT_TRUE(o.tail.untilSilent) << "the tail is on unless asked otherwise";
+    EXPECT_FALSE(o.tail.capSeconds.has_value());
+    EXPECT_FALSE(o.report.has_value());
     EXPECT_EQ(o.tempo, 128.0);
     EXPECT_EQ(o.blockSize, 256);
     EXPECT_TRUE(o.doublePrecision);
@@ -55,7 +58,13 @@ TEST(RenderOptions, RefusesWhatItCannotDoWithAClearReason)
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelay=loud" }, "not a number" },
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--set", "dbDelay" }, "ID=VALUE" },
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/3@1" }, "LENGTH@START" },
-        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@3-2" }, "bad times" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@3s-2s" }, "bad times" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@0.1" }, "bad start" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@2.5" }, "bad start" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@-1s" }, "bad start" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", "1/4@1s-soon" }, "bad end" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--tail", "forever" }, "--tail" },
+        { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--tail", "-3" }, "--tail" },
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--tempo", "0" }, "--tempo" },
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--block", "0" }, "--block" },
         { { "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--loud" }, "unknown option" },
@@ -71,4 +80,42 @@ TEST(RenderOptions, RefusesWhatItCannotDoWithAClearReason)
         EXPECT_FALSE(result.options.has_value()) << c.reason;
         EXPECT_TRUE(result.error.contains(c.reason)) << "got: " << result.error;
     }
+}
+
+// The three ways to name the moment a stop switch changes, and where each falls.
+TEST(RenderOptions, StopTimesInSecondsSamplesAndBarsFallOnTheirSample)
+{
+    struct Case
+    {
+        const char* stop;
+        double sampleRate, tempo;
+        juce::int64 start;
+    };
+    const Case cases[] = {
+        { "1/4@6s", 48000.0, 120.0, 288000 },  { "1/4@288000", 48000.0, 120.0, 288000 },
+        { "1/4@4.1", 48000.0, 120.0, 288000 }, { "1/4@1.1", 44100.0, 90.0, 0 },
+        { "1/4@3.2", 44100.0, 90.0, 264600 },  { "1/4@0.0001s", 48000.0, 120.0, 5 },
+        { "1/2@1.5s", 44100.0, 120.0, 66150 }, { "1/8@17", 96000.0, 60.0, 17 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result =
+            parseArguments(args({ "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--stop", c.stop }));
+        ASSERT_TRUE(result.options) << c.stop << ": " << result.error;
+        EXPECT_EQ(result.options->stops.at(0).start.sampleAt(c.sampleRate, c.tempo), c.start) << c.stop;
+    }
+}
+
+TEST(RenderOptions, TailIsAutomaticAFixedCapOrOff)
+{
+    const auto tail = [](const char* value)
+    {
+        return parseArguments(args({ "--plugin", "k.vst3", "--demo", "--output", "o.wav", "--tail", value }))
+            .options->tail;
+    };
+    EXPECT_TRUE(tail("auto").untilSilent);
+    EXPECT_FALSE(tail("auto").capSeconds.has_value());
+    EXPECT_TRUE(tail("12.5").untilSilent);
+    EXPECT_EQ(tail("12.5").capSeconds, 12.5);
+    EXPECT_FALSE(tail("0").untilSilent);
 }

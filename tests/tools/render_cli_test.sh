@@ -18,8 +18,8 @@ expect() { # expect NAME EXPECTED_RC PATTERN -- ARGS...
   fi
 }
 
-expect "renders the demo" 0 "wrote" -- --plugin "$bundle" --demo --set dbDelay=0.5 --stop 1/4@1-2 \
-  --output "$out/demo.wav" --png "$out/demo.png"
+expect "renders the demo" 0 "report: " -- --plugin "$bundle" --demo --set dbDelay=0.5 --stop 1/4@1s-2s \
+  --tail 0 --output "$out/demo.wav" --png "$out/demo.png"
 [ -s "$out/demo.wav" ] && [ -s "$out/demo.png" ] || { echo "FAIL demo files missing"; failures=$((failures + 1)); }
 # 8 s of stereo 32-bit float at 48 kHz, plus the WAV header.
 size=$(stat -c %s "$out/demo.wav")

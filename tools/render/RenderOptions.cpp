@@ -2,6 +2,8 @@
 
 #include "plugin/ParameterTable.h"
 
+#include <cmath>
+
 namespace korvo::render
 {
 namespace
@@ -58,7 +60,34 @@ std::optional<ParameterSetting> parseSetting(const juce::String& text, juce::Str
     return ParameterSetting { index, static_cast<float>(*value) };
 }
 
-// "1/4@2.5" or "1/4@2.5-6": a stop length held from a time to another, in seconds.
+// "6s" or "2.5s" (seconds), "288000" (a sample), "3.1" (bar 3, beat 1 of 4/4).
+std::optional<TimePoint> parseTimePoint(const juce::String& text)
+{
+    const auto t = text.trim();
+    if (t.endsWithChar('s'))
+    {
+        const auto seconds = parseNumber(t.dropLastCharacters(1));
+        if (!seconds || *seconds < 0.0)
+            return std::nullopt;
+        return TimePoint { TimePoint::Unit::seconds, *seconds };
+    }
+    const auto wholeNumber = [](const juce::String& s) { return s.isNotEmpty() && s.containsOnly("0123456789"); };
+    if (t.containsChar('.'))
+    {
+        const auto bar = t.upToFirstOccurrenceOf(".", false, false), beat = t.fromFirstOccurrenceOf(".", false, false);
+        if (!wholeNumber(bar) || !wholeNumber(beat) || bar.length() > 6 || beat.length() > 1)
+            return std::nullopt;
+        const int barNumber = bar.getIntValue(), beatNumber = beat.getIntValue();
+        if (barNumber < 1 || beatNumber < 1 || beatNumber > 4)
+            return std::nullopt;
+        return TimePoint { TimePoint::Unit::beat, (barNumber - 1) * 4.0 + (beatNumber - 1) };
+    }
+    if (!wholeNumber(t) || t.length() > 12)
+        return std::nullopt;
+    return TimePoint { TimePoint::Unit::sample, static_cast<double>(t.getLargeIntValue()) };
+}
+
+// "1/4@6s", "1/4@6s-8.5s", "1/2@288000", "1/8@3.1-5.1": a stop length held from a moment to another.
 std::optional<StopEngagement> parseStop(const juce::String& text, juce::String& error)
 {
     const auto length = text.upToFirstOccurrenceOf("@", false, false).trim();
@@ -69,28 +98,62 @@ std::optional<StopEngagement> parseStop(const juce::String& text, juce::String& 
                                        : nullptr;
     if (id == nullptr || !text.contains("@"))
     {
-        error = "--stop needs LENGTH@START[-END] with LENGTH 1/8, 1/4 or 1/2 and times in seconds, got '" + text + "'";
+        error = "--stop needs LENGTH@START[-END] with LENGTH 1/8, 1/4 or 1/2, got '" + text + "'";
         return std::nullopt;
     }
-    const auto start = parseNumber(times.upToFirstOccurrenceOf("-", false, false));
-    std::optional<double> end;
+    const auto start = parseTimePoint(times.upToFirstOccurrenceOf("-", false, false));
+    std::optional<TimePoint> end;
     if (times.contains("-"))
     {
-        end = parseNumber(times.fromFirstOccurrenceOf("-", false, false));
+        end = parseTimePoint(times.fromFirstOccurrenceOf("-", false, false));
         if (!end)
         {
-            error = "bad end time in --stop '" + text + "'";
+            error = "bad end in --stop '" + text + "' (times are 6s, 288000 or 3.1)";
             return std::nullopt;
         }
     }
-    if (!start || *start < 0.0 || (end && *end <= *start))
+    if (!start)
     {
-        error = "bad times in --stop '" + text + "' (START >= 0, END > START)";
+        error =
+            "bad start in --stop '" + text + "' (times are 6s for seconds, 288000 for a sample, 3.1 for bar 3, beat 1)";
+        return std::nullopt;
+    }
+    // Moments in different units are compared once the render knows its rate and tempo.
+    if (end && end->unit == start->unit && end->value <= start->value)
+    {
+        error = "bad times in --stop '" + text + "' (END must come after START)";
         return std::nullopt;
     }
     return StopEngagement { parameterIndexOf(id), *start, end };
 }
+
+// "auto", "0" or a number of seconds.
+std::optional<TailLength> parseTail(const juce::String& text)
+{
+    if (text.trim() == "auto")
+        return TailLength {};
+    const auto seconds = parseNumber(text);
+    if (!seconds || *seconds < 0.0 || *seconds > 3600.0)
+        return std::nullopt;
+    if (*seconds == 0.0)
+        return TailLength { false, std::nullopt };
+    return TailLength { true, *seconds };
+}
 } // namespace
+
+juce::int64 TimePoint::sampleAt(double sampleRate, double tempo) const
+{
+    switch (unit)
+    {
+    case Unit::seconds:
+        return static_cast<juce::int64>(std::llround(value * sampleRate));
+    case Unit::sample:
+        return static_cast<juce::int64>(value);
+    case Unit::beat:
+        break;
+    }
+    return static_cast<juce::int64>(std::llround(value * 60.0 / tempo * sampleRate));
+}
 
 juce::String usage()
 {
@@ -100,7 +163,12 @@ juce::String usage()
            "  --output FILE       where to write the processed audio (WAV, 32-bit float)\n"
            "  --png FILE          also draw input and output waveforms and spectrograms\n"
            "  --set ID=VALUE      set a parameter before rendering (repeatable), e.g. --set dbDelay=0.5\n"
-           "  --stop LEN@T0[-T1]  hold a stop switch (LEN 1/8, 1/4 or 1/2) from T0 to T1 seconds (repeatable)\n"
+           "  --stop LEN@T0[-T1]  hold a stop switch (LEN 1/8, 1/4 or 1/2) from T0 to T1 (repeatable); a time is\n"
+           "                      6s or 2.5s (seconds), 288000 (a sample) or 3.1 (bar 3, beat 1 at the tempo);\n"
+           "                      the switch changes at that very sample\n"
+           "  --tail auto|SEC|0   go on past the input until the output stays below -120 dBFS (auto: for at\n"
+           "                      most the plug-in's tail length; SEC: at most that long; 0: stop at the end)\n"
+           "  --report FILE.json  measure the output (peak, true peak, RMS, loudness, overs) into FILE.json\n"
            "  --tempo BPM         the host tempo (default 120)\n"
            "  --block N           block size in samples (default 512)\n"
            "  --double            process in double precision (default: single)\n"
@@ -150,8 +218,8 @@ ParseResult parseArguments(const juce::StringArray& arguments)
             continue;
         }
 
-        const juce::StringArray takesValue { "--plugin", "--input", "--output", "--png",
-                                             "--set",    "--stop",  "--tempo",  "--block" };
+        const juce::StringArray takesValue { "--plugin", "--input", "--output", "--png",  "--set",
+                                             "--stop",   "--tempo", "--block",  "--tail", "--report" };
         if (!takesValue.contains(a))
             return fail("unknown option '" + a + "'");
         const auto value = next();
@@ -172,6 +240,15 @@ ParseResult parseArguments(const juce::StringArray& arguments)
         }
         else if (a == "--png")
             options.plot = cwd.getChildFile(*value);
+        else if (a == "--report")
+            options.report = cwd.getChildFile(*value);
+        else if (a == "--tail")
+        {
+            const auto tail = parseTail(*value);
+            if (!tail)
+                return fail("--tail takes auto, 0 or seconds up to 3600, got '" + *value + "'");
+            options.tail = *tail;
+        }
         else if (a == "--set")
         {
             juce::String error;

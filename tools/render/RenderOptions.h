@@ -7,12 +7,37 @@
 
 namespace korvo::render
 {
-// A stop switch held on from `start` to `end` seconds (to the end of the render when end is absent).
+// A moment of the render: in seconds ("6s"), a sample ("288000") or a bar and beat of 4/4 at the
+// render's tempo ("3.1": bar 3, beat 1; beats counted from 0 in `value`).
+struct TimePoint
+{
+    enum class Unit
+    {
+        seconds,
+        sample,
+        beat
+    };
+    Unit unit;
+    double value;
+
+    // The sample the moment falls on.
+    juce::int64 sampleAt(double sampleRate, double tempo) const;
+};
+
+// A stop switch held on from `start` to `end` (to the end of the render when end is absent).
 struct StopEngagement
 {
     int parameterIndex;
-    double start;
-    std::optional<double> end;
+    TimePoint start;
+    std::optional<TimePoint> end;
+};
+
+// How far past the end of the input the render goes: until the output has stayed below -120 dBFS for a
+// while (at most `capSeconds`, or the plug-in's own tail length when absent), or not at all.
+struct TailLength
+{
+    bool untilSilent = true;
+    std::optional<double> capSeconds;
 };
 
 struct ParameterSetting
@@ -27,8 +52,10 @@ struct RenderOptions
     std::optional<juce::File> input; // absent: the built-in demo loop
     juce::File output;
     std::optional<juce::File> plot;
+    std::optional<juce::File> report;
     std::vector<ParameterSetting> settings;
     std::vector<StopEngagement> stops;
+    TailLength tail;
     double tempo = 120.0;
     int blockSize = 512;
     bool doublePrecision = false;

@@ -1,16 +1,22 @@
 // korvo-render: processes an audio file (or the built-in demo loop) through a VST3 bundle loaded with
 // JUCE's VST3 hosting, the way a DAW renders a track, and writes the result as a WAV file, optionally
 // with a picture of input and output.
+#include "dsp/CDSP.h"
 #include "plugin/ParameterTable.h"
 #include "tools/KeepPluginsOffline.h"
 #include "tools/render/DemoLoop.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderPlot.h"
+#include "tools/render/RenderReport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
+#include <cmath>
 #include <iostream>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -143,6 +149,54 @@ void processBlock(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& i
     }
 }
 
+// Where each stop switch changes: the render splits its blocks there, so that each change lands on its
+// very sample (the host hands a parameter change to the plug-in at the start of the next block).
+class StopSchedule
+{
+public:
+    StopSchedule(const RenderOptions& options, double sampleRate)
+    {
+        for (const auto& stop : options.stops)
+            spans.push_back(
+                { stop.parameterIndex, stop.start.sampleAt(sampleRate, options.tempo),
+                  stop.end ? stop.end->sampleAt(sampleRate, options.tempo) : std::numeric_limits<juce::int64>::max() });
+    }
+
+    // Sets every stop switch as it stands at `position`.
+    void apply(const juce::Array<juce::AudioProcessorParameter*>& parameters, juce::int64 position) const
+    {
+        for (const auto& span : spans)
+        {
+            const bool held = position >= span.start && position < span.end;
+            auto* parameter = parameters[span.parameterIndex];
+            if ((parameter->getValue() >= 0.5f) != held)
+                parameter->setValueNotifyingHost(held ? 1.0f : 0.0f);
+        }
+    }
+
+    // The first change after `position`, or the largest position when none comes.
+    juce::int64 nextChangeAfter(juce::int64 position) const
+    {
+        auto next = std::numeric_limits<juce::int64>::max();
+        for (const auto& span : spans)
+            for (const auto at : { span.start, span.end })
+                if (at > position)
+                    next = std::min(next, at);
+        return next;
+    }
+
+private:
+    struct Span
+    {
+        int parameterIndex;
+        juce::int64 start, end;
+    };
+    std::vector<Span> spans;
+};
+
+// The output stays below this (-120 dBFS) for the tail to end.
+constexpr float kSilence = 1.0e-6f;
+
 juce::AudioBuffer<float> render(const RenderOptions& options, const Audio& audio)
 {
     auto plugin = loadPlugin(options, audio);
@@ -156,29 +210,47 @@ juce::AudioBuffer<float> render(const RenderOptions& options, const Audio& audio
                                                            : juce::AudioProcessor::singlePrecision);
     plugin->prepareToPlay(audio.sampleRate, options.blockSize);
 
-    juce::AudioBuffer<float> output(audio.samples);
+    // Past the input the plug-in gets silence until its output has been silent for longer than the
+    // longest gap between two echoes (one delay line), so that a later echo cannot still come; the file
+    // then ends after the last sample at or above -120 dBFS.
+    const int inputLength = audio.samples.getNumSamples();
+    const double capSeconds =
+        options.tail.untilSilent ? options.tail.capSeconds.value_or(plugin->getTailLengthSeconds()) : 0.0;
+    const int capacity = inputLength + static_cast<int>(std::ceil(capSeconds * audio.sampleRate));
+    const auto quietToEnd = static_cast<juce::int64>(std::ceil((CDSP::kDelayLineSeconds + 0.1) * audio.sampleRate));
+
+    juce::AudioBuffer<float> output(2, capacity);
+    output.clear();
+    for (int c = 0; c < 2; ++c)
+        output.copyFrom(c, 0, audio.samples, c, 0, inputLength);
     juce::AudioBuffer<double> scratch(2, options.blockSize);
-    const int total = output.getNumSamples();
-    ProgressBar progress(!options.quiet && total > audio.sampleRate);
+    const StopSchedule stops(options, audio.sampleRate);
+    ProgressBar progress(!options.quiet && inputLength > audio.sampleRate);
 
-    for (int start = 0; start < total; start += options.blockSize)
+    juce::int64 quietRun = 0;
+    int end = 0, lastHeard = -1;
+    while (end < capacity && !(end >= inputLength && quietRun >= quietToEnd))
     {
-        const double seconds = start / audio.sampleRate;
-        for (const auto& stop : options.stops)
+        stops.apply(parameters, end);
+        const auto nextChange = stops.nextChangeAfter(end);
+        const int n = static_cast<int>(std::min<juce::int64>({ options.blockSize, capacity - end, nextChange - end }));
+        playHead.samplePosition = end;
+        processBlock(*plugin, output, end, n, options.doublePrecision, scratch);
+        for (int i = end; i < end + n; ++i)
         {
-            const bool held = seconds >= stop.start && (!stop.end || seconds < *stop.end);
-            auto* parameter = parameters[stop.parameterIndex];
-            if ((parameter->getValue() >= 0.5f) != held)
-                parameter->setValueNotifyingHost(held ? 1.0f : 0.0f);
+            const bool heard =
+                std::fabs(output.getSample(0, i)) >= kSilence || std::fabs(output.getSample(1, i)) >= kSilence;
+            lastHeard = heard ? i : lastHeard;
+            quietRun = heard ? 0 : quietRun + 1;
         }
-
-        const int n = std::min(options.blockSize, total - start);
-        playHead.samplePosition = start;
-        processBlock(*plugin, output, start, n, options.doublePrecision, scratch);
-        progress.update(static_cast<double>(start + n) / total);
+        end += n;
+        progress.update(std::min(1.0, static_cast<double>(end) / inputLength));
     }
     progress.finish();
     plugin->releaseResources();
+
+    const int length = options.tail.untilSilent ? std::max(inputLength, std::min(end, lastHeard + 1)) : inputLength;
+    output.setSize(2, length, true);
     return output;
 }
 
@@ -215,6 +287,11 @@ void writeWav(const juce::File& target, const juce::AudioBuffer<float>& audio, d
                     });
 }
 
+void writeText(const juce::File& target, const juce::String& text)
+{
+    writeAtomically(target, [&](const juce::File& file) { return file.replaceWithText(text); });
+}
+
 void writePng(const juce::File& target, const juce::Image& image)
 {
     writeAtomically(target,
@@ -244,9 +321,18 @@ int run(const juce::StringArray& arguments)
     try
     {
         const auto input = readInput(options);
+        const auto started = std::chrono::steady_clock::now();
         const auto output = render(options, input);
+        const double renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         writeWav(options.output, output, input.sampleRate);
         std::cout << "wrote " << options.output.getFullPathName() << "\n";
+        const auto report = korvo::render::measure(output, input.sampleRate, renderSeconds);
+        if (options.report)
+        {
+            writeText(*options.report, korvo::render::toJson(report));
+            std::cout << "wrote " << options.report->getFullPathName() << "\n";
+        }
+        std::cout << korvo::render::summaryLine(report) << "\n";
         if (options.plot)
         {
             writePng(*options.plot, korvo::render::drawRenderPlot(input.samples, output, input.sampleRate));

@@ -1,0 +1,185 @@
+// korvo-render end to end with the built bundle: tails, sample-exact stops and the report.
+#include "tools/render/RenderReport.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+class RenderRun : public testing::Test
+{
+protected:
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
+
+    void writeInput(const juce::String& name, const juce::AudioBuffer<float>& audio) const
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(file(name).createOutputStream().release(), kRate, 2, 32, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
+    }
+
+    // Runs korvo-render on an input of this test; returns its output (empty when it failed).
+    juce::AudioBuffer<float> render(const juce::String& input, const juce::String& output, juce::StringArray options)
+    {
+        juce::StringArray command { KORVO_RENDER, "--quiet",
+                                    "--plugin",   KORVO_VST3_BUNDLE,
+                                    "--input",    file(input).getFullPathName(),
+                                    "--output",   file(output).getFullPathName() };
+        command.addArray(options);
+        juce::ChildProcess process;
+        if (!process.start(command))
+            return {};
+        log = process.readAllProcessOutput();
+        if (process.getExitCode() != 0)
+        {
+            ADD_FAILURE() << log;
+            return {};
+        }
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file(output)));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    }
+
+    juce::File folder = juce::File::createTempFile("korvo-render-test");
+    juce::String log;
+
+    void SetUp() override { ASSERT_TRUE(folder.createDirectory()); }
+};
+
+float loudest(const juce::AudioBuffer<float>& audio, int sample)
+{
+    return std::max(std::fabs(audio.getSample(0, sample)), std::fabs(audio.getSample(1, sample)));
+}
+} // namespace
+
+// An impulse into a long echo (a 1/4 note at 120 bpm, lots of feedback): the file goes on past the input
+// for as long as the echoes can be heard, and ends on the last sample at or above -120 dBFS.
+TEST_F(RenderRun, TheTailOfAnImpulseEndsWhereTheEchoFallsBelowTheThreshold)
+{
+    juce::AudioBuffer<float> impulse(2, 24000);
+    impulse.clear();
+    impulse.setSample(0, 0, 0.9f);
+    impulse.setSample(1, 0, 0.9f);
+    writeInput("impulse.wav", impulse);
+    const juce::StringArray echo { "--set", "dbDelay=0.8", "--set", "dbDelayL3=0", "--set", "dbDelayL4=1" };
+
+    auto options = echo;
+    const auto automatic = render("impulse.wav", "auto.wav", options);
+    options.addArray({ "--tail", "60" });
+    const auto capped = render("impulse.wav", "capped.wav", options);
+    options.set(options.size() - 1, "0");
+    const auto none = render("impulse.wav", "none.wav", options);
+
+    EXPECT_EQ(none.getNumSamples(), 24000) << "--tail 0: the input's length, as before";
+    ASSERT_GT(automatic.getNumSamples(), 3 * 24000) << "echoes half a second apart after the input";
+    EXPECT_GE(loudest(automatic, automatic.getNumSamples() - 1), 1.0e-6f) << "it ends on the last audible sample";
+    float secondEcho = 0.0f;
+    for (int i = 47900; i < 48500; ++i)
+        secondEcho = std::max(secondEcho, loudest(automatic, i));
+    EXPECT_GT(secondEcho, 1.0e-3f) << "the echo a second after the impulse is there";
+    ASSERT_EQ(capped.getNumSamples(), automatic.getNumSamples()) << "a longer cap finds the same end";
+    for (int i = 0; i < automatic.getNumSamples(); i += 997)
+        ASSERT_EQ(capped.getSample(0, i), automatic.getSample(0, i));
+
+    options.set(options.size() - 1, "0.75");
+    const auto capped75 = render("impulse.wav", "short.wav", options);
+    EXPECT_GT(capped75.getNumSamples(), 24000) << "the first echo, half a second in";
+    EXPECT_LE(capped75.getNumSamples(), 24000 + 36000) << "the cap holds";
+}
+
+// A stop switch changes at the very sample it names, also inside a block: a 1/8 stop held from sample 1000
+// stands still and silent well before it is released at sample 48301 (in the middle of a 512-sample block),
+// and the sound comes back with its fade-in from exactly that sample.
+TEST_F(RenderRun, AStopChangesAtTheVerySampleItNames)
+{
+    juce::AudioBuffer<float> level(2, 96000);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill(level.getWritePointer(c), 0.5f, level.getNumSamples());
+    writeInput("level.wav", level);
+    const juce::StringArray plain { "--set",   "dbDistortionEnable=0",
+                                    "--set",   "dbFilterEnable=0",
+                                    "--set",   "dbDelayEnable=0",
+                                    "--tail",  "0",
+                                    "--block", "512" };
+
+    struct Case
+    {
+        const char* stop;
+        int released;
+    };
+    const Case cases[] = { { "1/8@1000-48301", 48301 }, { "1/8@1000-1.5s", 72000 }, { "1/8@1000-1.3", 48000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stop);
+        auto options = plain;
+        options.addArray({ "--stop", c.stop });
+        const auto out = render("level.wav", "stopped.wav", options);
+        ASSERT_EQ(out.getNumSamples(), 96000);
+        EXPECT_EQ(out.getSample(0, 999), 0.5f) << "untouched before the stop";
+        EXPECT_EQ(out.getSample(0, c.released - 1), 0.0f) << "standing still until the release";
+        EXPECT_GT(out.getSample(0, c.released), 0.0f) << "the fade-in starts at the release";
+        EXPECT_LT(out.getSample(0, c.released), 0.5f);
+    }
+}
+
+// The report line and file of a render, against known figures of the output.
+TEST_F(RenderRun, TheReportDescribesTheOutput)
+{
+    juce::AudioBuffer<float> quiet(2, 48000);
+    quiet.clear();
+    writeInput("quiet.wav", quiet);
+    render("quiet.wav", "quiet-out.wav", { "--tail", "0", "--report", file("report.json").getFullPathName() });
+    EXPECT_TRUE(log.contains("report: -inf LUFS")) << log;
+    const auto json = juce::JSON::parse(file("report.json"));
+    EXPECT_EQ(static_cast<int>(json["lengthSamples"]), 48000);
+    EXPECT_TRUE(json["integratedLoudnessLufs"].isVoid()) << "silence has no loudness";
+    EXPECT_EQ(json["channels"].size(), 2);
+}
+
+// The EBU's reference (Tech 3341, case 1): a 1 kHz sine at -23 dBFS in both channels measures -23.0 LUFS.
+TEST(RenderReport, MeasuresLoudnessPeaksAndOvers)
+{
+    juce::AudioBuffer<float> sine(2, 20 * 48000);
+    const double amplitude = std::pow(10.0, -23.0 / 20.0);
+    for (int i = 0; i < sine.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            sine.setSample(c, i,
+                           static_cast<float>(amplitude * std::sin(2.0 * 3.141592653589793 * 1000.0 * i / 48000.0)));
+    auto report = korvo::render::measure(sine, 48000.0, 0.5);
+    EXPECT_NEAR(report.integratedLoudness, -23.0, 0.1);
+    for (const auto& channel : report.channels)
+    {
+        EXPECT_NEAR(20.0 * std::log10(channel.peak), -23.0, 0.01);
+        EXPECT_NEAR(20.0 * std::log10(channel.truePeak), -23.0, 0.1);
+        EXPECT_NEAR(20.0 * std::log10(channel.rms), -26.01, 0.01);
+        EXPECT_EQ(channel.overFullScale, 0);
+        EXPECT_EQ(channel.overMinusOne, 0);
+    }
+    EXPECT_NEAR(report.realtimeFactor, 40.0, 1e-9);
+
+    // Three samples past full scale on the left, one between -1 dBFS and 0 dBFS on the right.
+    sine.setSample(0, 100, 1.2f);
+    sine.setSample(0, 200, -1.01f);
+    sine.setSample(0, 300, 1.0001f);
+    sine.setSample(1, 400, 0.95f);
+    report = korvo::render::measure(sine, 48000.0, 0.5);
+    EXPECT_EQ(report.channels[0].overFullScale, 3);
+    EXPECT_EQ(report.channels[0].overMinusOne, 3);
+    EXPECT_EQ(report.channels[1].overFullScale, 0);
+    EXPECT_EQ(report.channels[1].overMinusOne, 1);
+    EXPECT_TRUE(korvo::render::summaryLine(report).contains("3 samples over 0 dBFS, 4 over -1 dBFS"));
+}
