@@ -139,6 +139,9 @@ static_assert(detail::isPermutation(kStateOrder), "every parameter has its own p
 static_assert(detail::isPermutation(kMemberOrder), "every parameter has its own typed pointer");
 static_assert(detail::idsAndNamesAreUnique(), "IDs and display names tell parameters apart");
 static_assert(detail::switchesComeFirstInMemberOrder());
+// The element that holds the settings in the saved state; the plug-in reads any capitalisation of it.
+inline constexpr std::string_view kStateTag = "MYPLUGINSETTINGS";
+
 // Hosts know each parameter by its index (the VST3 ID), and the framework's own Bypass takes the next
 // index, 25, after the last row. A row added here would take Bypass's ID, and old projects' bypass
 // automation would land on it. Before adding one, give the processor a bypass parameter of its own at

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr const char* kStateTag = "MYPLUGINSETTINGS";
+const juce::String kSettingsTag(korvo::kStateTag.data(), korvo::kStateTag.size());
 
 juce::Identifier attributeName(std::string_view id)
 {
@@ -96,7 +96,7 @@ std::unique_ptr<juce::XmlElement> parseState(const void* data, int sizeInBytes)
 
 void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    juce::XmlElement state(kStateTag);
+    juce::XmlElement state(kSettingsTag);
     const auto& parameters = getParameters();
     // The attributes follow the saved state's own order, which saved projects hold as it is.
     for (int index : korvo::kStateOrder)
@@ -119,7 +119,7 @@ void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 void KorvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto state = parseState(data, sizeInBytes);
-    if (state == nullptr || !state->getTagName().equalsIgnoreCase(kStateTag))
+    if (state == nullptr || !state->getTagName().equalsIgnoreCase(kSettingsTag))
         return;
 
     const auto& parameters = getParameters();

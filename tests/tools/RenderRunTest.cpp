@@ -1,11 +1,13 @@
 // korvo-render end to end with the built bundle: tails, sample-exact stops and the report.
 #include "tools/render/RenderReport.h"
+#include "tools/render/RenderState.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -27,8 +29,8 @@ protected:
         ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
     }
 
-    // Runs korvo-render on an input of this test; returns its output (empty when it failed).
-    juce::AudioBuffer<float> render(const juce::String& input, const juce::String& output, juce::StringArray options)
+    // Runs korvo-render on an input of this test; returns its exit code, and its log in `log`.
+    int run(const juce::String& input, const juce::String& output, const juce::StringArray& options)
     {
         juce::StringArray command { KORVO_RENDER, "--quiet",
                                     "--plugin",   KORVO_VST3_BUNDLE,
@@ -37,9 +39,19 @@ protected:
         command.addArray(options);
         juce::ChildProcess process;
         if (!process.start(command))
-            return {};
+            return -1;
         log = process.readAllProcessOutput();
-        if (process.getExitCode() != 0)
+        // The exit code reads 0 until the process has really ended.
+        if (!process.waitForProcessToFinish(60000))
+            return -1;
+        return static_cast<int>(process.getExitCode());
+    }
+
+    // Runs korvo-render on an input of this test; returns its output (empty when it failed).
+    juce::AudioBuffer<float> render(const juce::String& input, const juce::String& output,
+                                    const juce::StringArray& options)
+    {
+        if (run(input, output, options) != 0)
         {
             ADD_FAILURE() << log;
             return {};
@@ -148,6 +160,119 @@ TEST_F(RenderRun, TheReportDescribesTheOutput)
     EXPECT_EQ(static_cast<int>(json["lengthSamples"]), 48000);
     EXPECT_TRUE(json["integratedLoudnessLufs"].isVoid()) << "silence has no loudness";
     EXPECT_EQ(json["channels"].size(), 2);
+}
+
+namespace
+{
+bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumSamples() != b.getNumSamples() || a.getNumSamples() == 0)
+        return false;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample(c, i) != b.getSample(c, i))
+                return false;
+    return true;
+}
+
+juce::AudioBuffer<float> noiseBursts()
+{
+    juce::AudioBuffer<float> audio(2, 48000);
+    juce::Random random(5);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(c, i, (i / 4000) % 2 == 0 ? 0.6f * (random.nextFloat() - 0.5f) : 0.0f);
+    return audio;
+}
+
+juce::MemoryBlock cutShort(const juce::File& file, size_t size)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    bytes.setSize(size);
+    return bytes;
+}
+
+// A preset written through JUCE's VST3 hosting, as a DAW writes one.
+juce::MemoryBlock presetFromAHost(const std::function<void(juce::AudioPluginInstance&)>& settle)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, KORVO_VST3_BUNDLE);
+    juce::String error;
+    auto plugin = types.isEmpty() ? nullptr : format.createInstanceFromDescription(*types[0], kRate, 512, error);
+    if (plugin == nullptr)
+        return {};
+    settle(*plugin);
+    struct Presets : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { preset = client.getPreset(); }
+        juce::MemoryBlock preset;
+    } presets;
+    plugin->getExtensions(presets);
+    return presets.preset;
+}
+} // namespace
+
+// A sound saved with --save-state renders the same again with --state alone, and so does a host's
+// .vstpreset of the same settings; a preset of another plug-in, a damaged one and a stranger's file are
+// refused with the reason, and nothing is written.
+TEST_F(RenderRun, SavedStatesAndHostPresetsBringTheSoundBack)
+{
+    writeInput("bursts.wav", noiseBursts());
+    const juce::StringArray settings {
+        "--set", "dbDelay=0.7", "--set", "dbDelayRev=1", "--set", "dbFilter=0.2", "--set", "dbDistortion=0.4", "--tail",
+        "0"
+    };
+    auto options = settings;
+    options.addArray({ "--save-state", file("sound.state").getFullPathName() });
+    const auto direct = render("bursts.wav", "direct.wav", options);
+    const auto again =
+        render("bursts.wav", "again.wav", { "--tail", "0", "--state", file("sound.state").getFullPathName() });
+    EXPECT_TRUE(sameSamples(direct, again)) << "--state brings back what --save-state wrote";
+    const auto plain = render("bursts.wav", "plain.wav", { "--tail", "0" });
+    EXPECT_FALSE(sameSamples(direct, plain)) << "the settings are heard";
+
+    const auto preset = presetFromAHost(
+        [](juce::AudioPluginInstance& plugin)
+        {
+            const std::pair<int, float> values[] = { { 12, 0.7f }, { 16, 1.0f }, { 8, 0.2f }, { 5, 0.4f } };
+            for (const auto& [index, value] : values)
+                plugin.getParameters()[index]->setValueNotifyingHost(value);
+        });
+    ASSERT_GT(preset.getSize(), 48u);
+    ASSERT_TRUE(file("host.vstpreset").replaceWithData(preset.getData(), preset.getSize()));
+    const auto fromPreset =
+        render("bursts.wav", "preset.wav", { "--tail", "0", "--state", file("host.vstpreset").getFullPathName() });
+    EXPECT_TRUE(sameSamples(direct, fromPreset)) << "a host's preset of the same settings sounds the same";
+
+    auto foreign = preset;
+    static_cast<char*>(foreign.getData())[10] =
+        static_cast<char>(static_cast<char*>(foreign.getData())[10] == 'A' ? 'B' : 'A');
+    auto damaged = preset;
+    damaged.setSize(60);
+    struct Refusal
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        { "foreign.vstpreset", foreign, "another plug-in" },
+        { "damaged.vstpreset", damaged, "damaged" },
+        { "text.state", juce::MemoryBlock("hello", 5), "neither Korvo's saved state nor a VST3 preset" },
+        { "cut.state", cutShort(file("sound.state"), 12), "damaged" },
+    };
+    for (const auto& r : refusals)
+    {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(file(r.name).replaceWithData(r.bytes.getData(), r.bytes.getSize()));
+        EXPECT_EQ(run("bursts.wav", "refused.wav", { "--state", file(r.name).getFullPathName() }), 1);
+        EXPECT_TRUE(log.contains(r.reason)) << log;
+        EXPECT_FALSE(file("refused.wav").exists());
+    }
+    EXPECT_EQ(run("bursts.wav", "refused.wav", { "--state", file("missing.state").getFullPathName() }), 1);
+    EXPECT_TRUE(log.contains("cannot read the state")) << log;
 }
 
 // The EBU's reference (Tech 3341, case 1): a 1 kHz sine at -23 dBFS in both channels measures -23.0 LUFS.

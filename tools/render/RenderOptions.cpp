@@ -162,7 +162,10 @@ juce::String usage()
            "  --demo              process the built-in drum and bass loop (8 s at 120 bpm)\n"
            "  --output FILE       where to write the processed audio (WAV, 32-bit float)\n"
            "  --png FILE          also draw input and output waveforms and spectrograms\n"
+           "  --state FILE        load a saved sound first: the plug-in's own state (see --save-state) or a\n"
+           "                      VST3 preset (.vstpreset) a host wrote\n"
            "  --set ID=VALUE      set a parameter before rendering (repeatable), e.g. --set dbDelay=0.5\n"
+           "  --save-state FILE   write the plug-in's state after --state and --set, to render the same again\n"
            "  --stop LEN@T0[-T1]  hold a stop switch (LEN 1/8, 1/4 or 1/2) from T0 to T1 (repeatable); a time is\n"
            "                      6s or 2.5s (seconds), 288000 (a sample) or 3.1 (bar 3, beat 1 at the tempo);\n"
            "                      the switch changes at that very sample\n"
@@ -218,8 +221,8 @@ ParseResult parseArguments(const juce::StringArray& arguments)
             continue;
         }
 
-        const juce::StringArray takesValue { "--plugin", "--input", "--output", "--png",  "--set",
-                                             "--stop",   "--tempo", "--block",  "--tail", "--report" };
+        const juce::StringArray takesValue { "--plugin", "--input", "--output", "--png",    "--set",   "--stop",
+                                             "--tempo",  "--block", "--tail",   "--report", "--state", "--save-state" };
         if (!takesValue.contains(a))
             return fail("unknown option '" + a + "'");
         const auto value = next();
@@ -242,6 +245,10 @@ ParseResult parseArguments(const juce::StringArray& arguments)
             options.plot = cwd.getChildFile(*value);
         else if (a == "--report")
             options.report = cwd.getChildFile(*value);
+        else if (a == "--state")
+            options.state = cwd.getChildFile(*value);
+        else if (a == "--save-state")
+            options.saveState = cwd.getChildFile(*value);
         else if (a == "--tail")
         {
             const auto tail = parseTail(*value);

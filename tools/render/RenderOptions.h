@@ -53,6 +53,8 @@ struct RenderOptions
     juce::File output;
     std::optional<juce::File> plot;
     std::optional<juce::File> report;
+    std::optional<juce::File> state;     // loaded before the --set options
+    std::optional<juce::File> saveState; // written after them
     std::vector<ParameterSetting> settings;
     std::vector<StopEngagement> stops;
     TailLength tail;

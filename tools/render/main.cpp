@@ -8,6 +8,7 @@
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderPlot.h"
 #include "tools/render/RenderReport.h"
+#include "tools/render/RenderState.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -149,6 +150,20 @@ void processBlock(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& i
     }
 }
 
+// Writes into a temporary file beside the target and moves it into place only when complete, so that an
+// error never leaves a half-written file behind.
+template <typename WriteFn>
+void writeAtomically(const juce::File& target, WriteFn write)
+{
+    if (!target.getParentDirectory().createDirectory())
+        throw Failure { "cannot create the folder for " + target.getFullPathName() };
+    juce::TemporaryFile temporary(target);
+    if (!write(temporary.getFile()))
+        throw Failure { "cannot write " + target.getFullPathName() };
+    if (!temporary.overwriteTargetFileWithTemporary())
+        throw Failure { "cannot move the result into " + target.getFullPathName() };
+}
+
 // Where each stop switch changes: the render splits its blocks there, so that each change lands on its
 // very sample (the host hands a parameter change to the plug-in at the start of the next block).
 class StopSchedule
@@ -200,9 +215,24 @@ constexpr float kSilence = 1.0e-6f;
 juce::AudioBuffer<float> render(const RenderOptions& options, const Audio& audio)
 {
     auto plugin = loadPlugin(options, audio);
+    if (options.state)
+    {
+        juce::MemoryBlock bytes;
+        if (!options.state->loadFileAsData(bytes))
+            throw Failure { "cannot read the state " + options.state->getFullPathName() };
+        if (const auto refused = korvo::render::loadState(*plugin, bytes); refused.isNotEmpty())
+            throw Failure { options.state->getFullPathName() + ": " + refused };
+    }
     const auto& parameters = plugin->getParameters();
     for (const auto& setting : options.settings)
         parameters[setting.parameterIndex]->setValueNotifyingHost(setting.value);
+    if (options.saveState)
+    {
+        const auto bytes = korvo::render::ownState(*plugin);
+        writeAtomically(*options.saveState,
+                        [&](const juce::File& file) { return file.replaceWithData(bytes.getData(), bytes.getSize()); });
+        std::cout << "wrote " << options.saveState->getFullPathName() << "\n";
+    }
 
     FixedTempoPlayHead playHead(options.tempo);
     plugin->setPlayHead(&playHead);
@@ -252,20 +282,6 @@ juce::AudioBuffer<float> render(const RenderOptions& options, const Audio& audio
     const int length = options.tail.untilSilent ? std::max(inputLength, std::min(end, lastHeard + 1)) : inputLength;
     output.setSize(2, length, true);
     return output;
-}
-
-// Writes into a temporary file beside the target and moves it into place only when complete, so that an
-// error never leaves a half-written file behind.
-template <typename WriteFn>
-void writeAtomically(const juce::File& target, WriteFn write)
-{
-    if (!target.getParentDirectory().createDirectory())
-        throw Failure { "cannot create the folder for " + target.getFullPathName() };
-    juce::TemporaryFile temporary(target);
-    if (!write(temporary.getFile()))
-        throw Failure { "cannot write " + target.getFullPathName() };
-    if (!temporary.overwriteTargetFileWithTemporary())
-        throw Failure { "cannot move the result into " + target.getFullPathName() };
 }
 
 void writeWav(const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate)
