@@ -73,6 +73,9 @@ TEST(RenderOptions, RefusesWhatItCannotDoWithAClearReason)
         { { "--plugin", "k.vst3", "--output", "o.wav" }, "--input FILE or --demo" },
         { { "--plugin", "k.vst3", "--demo", "--input", "a.wav", "--output", "o.wav" }, "--input FILE or --demo" },
         { { "--plugin" }, "needs a value" },
+        { { "--plugin", "k.vst3", "a.wav", "b.wav", "--output", "o.wav" }, "several inputs need --output-dir" },
+        { { "--plugin", "k.vst3", "a.wav", "--output-dir", "d", "--png", "p.png" }, "not with --output-dir" },
+        { { "--plugin", "k.vst3", "--demo", "--output-dir", "d" }, "not --demo" },
     };
     for (const auto& c : cases)
     {
@@ -118,4 +121,23 @@ TEST(RenderOptions, TailIsAutomaticAFixedCapOrOff)
     EXPECT_TRUE(tail("12.5").untilSilent);
     EXPECT_EQ(tail("12.5").capSeconds, 12.5);
     EXPECT_FALSE(tail("0").untilSilent);
+}
+
+TEST(RenderOptions, ABatchTakesItsFilesAndSharesEverythingElse)
+{
+    const auto result =
+        parseArguments(args({ "--plugin", "/p/Korvo.vst3", "/in/a.wav", "--set", "dbDelay=0.5", "/in/b.flac",
+                              "--output-dir", "/out", "--tail", "2", "--report", "/out/all.json" }));
+    ASSERT_TRUE(result.options) << result.error;
+    const auto& o = *result.options;
+    ASSERT_EQ(o.batchInputs.size(), 2);
+    EXPECT_EQ(o.batchInputs[1].getFullPathName(), "/in/b.flac");
+    EXPECT_EQ(o.outputDirectory->getFullPathName(), "/out");
+    EXPECT_EQ(o.sharedArguments,
+              juce::StringArray({ "--plugin", "/p/Korvo.vst3", "--set", "dbDelay=0.5", "--tail", "2" }));
+
+    const auto single = parseArguments(args({ "--plugin", "k.vst3", "/in/a.wav", "--output", "o.wav" }));
+    ASSERT_TRUE(single.options) << single.error;
+    EXPECT_EQ(single.options->input->getFullPathName(), "/in/a.wav") << "one file without --output-dir is a render";
+    EXPECT_TRUE(single.options->batchInputs.isEmpty());
 }

@@ -275,6 +275,66 @@ TEST_F(RenderRun, SavedStatesAndHostPresetsBringTheSoundBack)
     EXPECT_TRUE(log.contains("cannot read the state")) << log;
 }
 
+// A batch renders each file exactly as a render of that file alone would, goes on past a file that
+// fails, and says which one did.
+TEST_F(RenderRun, ABatchEqualsSingleRendersAndListsItsFailures)
+{
+    writeInput("bursts.wav", noiseBursts());
+    juce::AudioBuffer<float> impulse(2, 30000);
+    impulse.clear();
+    impulse.setSample(0, 100, 0.8f);
+    writeInput("impulse.wav", impulse);
+    ASSERT_TRUE(file("broken.wav").replaceWithText("not audio"));
+    const juce::StringArray shared { "--set", "dbDelay=0.6", "--stop", "1/4@9000-20000", "--block", "333" };
+
+    auto batch = shared;
+    batch.addArray({ file("bursts.wav").getFullPathName(), file("broken.wav").getFullPathName(),
+                     file("impulse.wav").getFullPathName(), "--output-dir", file("out").getFullPathName(), "--report",
+                     file("batch.json").getFullPathName() });
+    juce::ChildProcess process;
+    juce::StringArray command { KORVO_RENDER, "--quiet", "--plugin", KORVO_VST3_BUNDLE };
+    command.addArray(batch);
+    ASSERT_TRUE(process.start(command));
+    const auto summary = process.readAllProcessOutput();
+    ASSERT_TRUE(process.waitForProcessToFinish(120000));
+    EXPECT_EQ(process.getExitCode(), 1u) << "a file failed";
+    EXPECT_TRUE(summary.contains("broken.wav: FAILED: cannot read")) << summary;
+    EXPECT_TRUE(summary.contains("batch: 2 rendered, 1 failed")) << summary;
+
+    const auto read = [](const juce::File& wav)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(wav));
+        juce::AudioBuffer<float> audio(2, reader == nullptr ? 0 : static_cast<int>(reader->lengthInSamples));
+        if (reader != nullptr)
+            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    };
+    for (const char* name : { "bursts", "impulse" })
+    {
+        SCOPED_TRACE(name);
+        const auto alone = render(juce::String(name) + ".wav", juce::String(name) + "-alone.wav", shared);
+        EXPECT_TRUE(sameSamples(alone, read(file("out").getChildFile(juce::String(name) + ".wav"))));
+        EXPECT_TRUE(file("out").getChildFile(juce::String(name) + ".json").existsAsFile());
+    }
+    EXPECT_FALSE(file("out").getChildFile("broken.wav").exists());
+    const auto listed = juce::JSON::parse(file("batch.json"));
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_FALSE(static_cast<bool>(listed[1]["ok"]));
+    EXPECT_TRUE(listed[2]["report"]["integratedLoudnessLufs"].isDouble());
+
+    // A folder that cannot be made is refused before anything runs.
+    juce::ChildProcess refused;
+    ASSERT_TRUE(refused.start(juce::StringArray { KORVO_RENDER, "--quiet", "--plugin", KORVO_VST3_BUNDLE,
+                                                  file("bursts.wav").getFullPathName(), "--output-dir",
+                                                  file("bursts.wav").getChildFile("inside").getFullPathName() }));
+    const auto why = refused.readAllProcessOutput();
+    ASSERT_TRUE(refused.waitForProcessToFinish(60000));
+    EXPECT_EQ(refused.getExitCode(), 1u);
+    EXPECT_TRUE(why.contains("not writable")) << why;
+}
+
 // The EBU's reference (Tech 3341, case 1): a 1 kHz sine at -23 dBFS in both channels measures -23.0 LUFS.
 TEST(RenderReport, MeasuresLoudnessPeaksAndOvers)
 {

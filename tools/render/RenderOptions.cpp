@@ -158,6 +158,10 @@ juce::int64 TimePoint::sampleAt(double sampleRate, double tempo) const
 juce::String usage()
 {
     return "usage: korvo-render --plugin Korvo.vst3 (--input FILE | --demo) --output OUT.wav [options]\n"
+           "       korvo-render --plugin Korvo.vst3 FILE... --output-dir DIR [options]\n"
+           "  FILE... --output-dir DIR  render each file into DIR/NAME.wav with its report DIR/NAME.json, on\n"
+           "                      every core, each exactly as a render of that file alone; --report FILE.json\n"
+           "                      then lists the whole batch\n"
            "  --input FILE        audio to process (WAV, AIFF or FLAC)\n"
            "  --demo              process the built-in drum and bass loop (8 s at 120 bpm)\n"
            "  --output FILE       where to write the processed audio (WAV, 32-bit float)\n"
@@ -220,20 +224,33 @@ ParseResult parseArguments(const juce::StringArray& arguments)
             options.quiet = true;
             continue;
         }
+        if (!a.startsWith("-"))
+        {
+            options.batchInputs.add(cwd.getChildFile(a));
+            continue;
+        }
 
-        const juce::StringArray takesValue { "--plugin", "--input", "--output", "--png",    "--set",   "--stop",
-                                             "--tempo",  "--block", "--tail",   "--report", "--state", "--save-state" };
+        const juce::StringArray takesValue { "--plugin", "--input",      "--output",    "--png",  "--set",
+                                             "--stop",   "--tempo",      "--block",     "--tail", "--report",
+                                             "--state",  "--save-state", "--output-dir" };
         if (!takesValue.contains(a))
             return fail("unknown option '" + a + "'");
         const auto value = next();
         if (!value)
             return fail(a + " needs a value");
 
+        // What each render of a batch is given as it is: everything but the files of the batch itself.
+        if (!juce::StringArray { "--input", "--output", "--output-dir", "--report", "--png", "--save-state" }.contains(
+                a))
+            options.sharedArguments.addArray({ a, *value });
+
         if (a == "--plugin")
         {
             options.plugin = cwd.getChildFile(*value);
             havePlugin = true;
         }
+        else if (a == "--output-dir")
+            options.outputDirectory = cwd.getChildFile(*value);
         else if (a == "--input")
             options.input = cwd.getChildFile(*value);
         else if (a == "--output")
@@ -288,8 +305,43 @@ ParseResult parseArguments(const juce::StringArray& arguments)
         }
     }
 
+    if (options.doublePrecision)
+        options.sharedArguments.add("--double");
+    if (options.input && !options.batchInputs.isEmpty())
+    {
+        options.batchInputs.insert(0, *options.input);
+        options.input.reset();
+    }
+
     if (!havePlugin)
         result.error = "--plugin is required";
+    else if (options.outputDirectory || options.batchInputs.size() > 1)
+    {
+        if (options.input)
+            options.batchInputs.add(*options.input);
+        if (!options.outputDirectory)
+            result.error = "several inputs need --output-dir DIR";
+        else if (options.batchInputs.isEmpty() || demo)
+            result.error = "--output-dir renders the input files given (not --demo)";
+        else if (haveOutput || options.plot || options.saveState)
+            result.error = "--output, --png and --save-state name one file: not with --output-dir";
+        else
+        {
+            options.input.reset();
+            result.options = options;
+        }
+    }
+    else if (!options.batchInputs.isEmpty())
+    {
+        options.input = options.batchInputs.getFirst();
+        options.batchInputs.clear();
+        if (!haveOutput)
+            result.error = "--output is required";
+        else if (demo)
+            result.error = "give either --input FILE or --demo";
+        else
+            result.options = options;
+    }
     else if (!haveOutput)
         result.error = "--output is required";
     else if (demo == options.input.has_value())

@@ -50,6 +50,11 @@ struct RenderOptions
 {
     juce::File plugin;
     std::optional<juce::File> input; // absent: the built-in demo loop
+    // A batch: several inputs rendered into one folder, each as a single render would.
+    juce::Array<juce::File> batchInputs;
+    std::optional<juce::File> outputDirectory;
+    // The options every render of a batch shares, as given on the command line.
+    juce::StringArray sharedArguments;
     juce::File output;
     std::optional<juce::File> plot;
     std::optional<juce::File> report;

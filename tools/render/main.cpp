@@ -5,6 +5,8 @@
 #include "plugin/ParameterTable.h"
 #include "tools/KeepPluginsOffline.h"
 #include "tools/render/DemoLoop.h"
+#include "tools/render/ProgressBar.h"
+#include "tools/render/RenderBatch.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/RenderPlot.h"
 #include "tools/render/RenderReport.h"
@@ -97,36 +99,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(const RenderOptions& optio
         throw Failure { options.plugin.getFullPathName() + " does not have Korvo's parameters" };
     return plugin;
 }
-
-class ProgressBar
-{
-public:
-    ProgressBar(bool enabled) : show(enabled) {}
-
-    void update(double fraction)
-    {
-        if (!show)
-            return;
-        const int filled = static_cast<int>(fraction * kWidth);
-        if (filled == lastFilled)
-            return;
-        lastFilled = filled;
-        std::cerr << "\r[" << std::string(static_cast<size_t>(filled), '#')
-                  << std::string(static_cast<size_t>(kWidth - filled), ' ') << "] "
-                  << static_cast<int>(fraction * 100.0) << "%" << std::flush;
-    }
-
-    void finish()
-    {
-        if (show)
-            std::cerr << "\n";
-    }
-
-private:
-    static constexpr int kWidth = 40;
-    bool show;
-    int lastFilled = -1;
-};
 
 void processBlock(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& io, int start, int n,
                   bool doublePrecision, juce::AudioBuffer<double>& scratch)
@@ -255,7 +227,7 @@ juce::AudioBuffer<float> render(const RenderOptions& options, const Audio& audio
         output.copyFrom(c, 0, audio.samples, c, 0, inputLength);
     juce::AudioBuffer<double> scratch(2, options.blockSize);
     const StopSchedule stops(options, audio.sampleRate);
-    ProgressBar progress(!options.quiet && inputLength > audio.sampleRate);
+    korvo::render::ProgressBar progress(!options.quiet && inputLength > audio.sampleRate);
 
     juce::int64 quietRun = 0;
     int end = 0, lastHeard = -1;
@@ -333,6 +305,8 @@ int run(const juce::StringArray& arguments)
         return 2;
     }
     const auto& options = *parsed.options;
+    if (options.outputDirectory)
+        return korvo::render::runBatch(options);
 
     try
     {
