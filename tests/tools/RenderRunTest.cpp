@@ -1,4 +1,5 @@
 // korvo-render end to end with the built bundle: tails, sample-exact stops and the report.
+#include "tools/render/RenderPlot.h"
 #include "tools/render/RenderReport.h"
 #include "tools/render/RenderState.h"
 
@@ -367,4 +368,28 @@ TEST(RenderReport, MeasuresLoudnessPeaksAndOvers)
     EXPECT_EQ(report.channels[1].overFullScale, 0);
     EXPECT_EQ(report.channels[1].overMinusOne, 1);
     EXPECT_TRUE(korvo::render::summaryLine(report).contains("3 samples over 0 dBFS, 4 over -1 dBFS"));
+}
+
+// Both sides of the picture share one time axis (a render with a tail is longer than its input), the
+// stops are marked on the output where they fall, and the spectrogram's colour scale is drawn.
+TEST(RenderPlot, SharesOneTimeAxisMarksTheStopsAndShowsItsScale)
+{
+    juce::AudioBuffer<float> input(2, 48000), output(2, 96000);
+    for (auto* audio : { &input, &output })
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill(audio->getWritePointer(c), 0.5f, audio->getNumSamples());
+    const auto picture = korvo::render::drawRenderPlot(input, output, 48000.0, { { 72000, 96000, "1/4 stop" } });
+
+    // Panels: 24 px margins, two columns of 564 px, waveforms from y = 24, 180 px high.
+    const int column = (1200 - 3 * 24) / 2, outputLeft = 24 + column + 24, waveMiddle = 24 + 90;
+    const auto panel = juce::Colour(0xff1f232b);
+    EXPECT_NE(picture.getPixelAt(24 + column / 4, waveMiddle - 40), panel) << "the input's first second is drawn";
+    EXPECT_EQ(picture.getPixelAt(24 + column * 3 / 4, waveMiddle - 40), panel) << "and it ends halfway";
+    const auto stopLine = picture.getPixelAt(outputLeft + column * 3 / 4, waveMiddle + 60);
+    EXPECT_EQ(stopLine, juce::Colour(0xffff9f1c)) << "the stop's start, three quarters along";
+    EXPECT_NE(picture.getPixelAt(outputLeft + column * 3 / 4 - 3, waveMiddle + 60), stopLine);
+
+    const int legendY = 24 + 180 + 24 + 260 + 18 + 4 + 6;
+    EXPECT_EQ(picture.getPixelAt(outputLeft, legendY), korvo::render::spectrogramColour(0.0f));
+    EXPECT_EQ(picture.getPixelAt(outputLeft + column / 2 - 1, legendY), korvo::render::spectrogramColour(1.0f));
 }

@@ -181,6 +181,21 @@ private:
     std::vector<Span> spans;
 };
 
+// The stops as the picture marks them.
+std::vector<korvo::render::PlotMark> stopMarks(const RenderOptions& options, double sampleRate,
+                                               const juce::AudioBuffer<float>& output)
+{
+    std::vector<korvo::render::PlotMark> marks;
+    for (const auto& stop : options.stops)
+    {
+        const auto id = korvo::kParameters[static_cast<size_t>(stop.parameterIndex)].id;
+        const juce::String label = id == "dbStop1_8" ? "1/8 stop" : id == "dbStop1_4" ? "1/4 stop" : "1/2 stop";
+        marks.push_back({ stop.start.sampleAt(sampleRate, options.tempo),
+                          stop.end ? stop.end->sampleAt(sampleRate, options.tempo) : output.getNumSamples(), label });
+    }
+    return marks;
+}
+
 // The output stays below this (-120 dBFS) for the tail to end.
 constexpr float kSilence = 1.0e-6f;
 
@@ -325,7 +340,8 @@ int run(const juce::StringArray& arguments)
         std::cout << korvo::render::summaryLine(report) << "\n";
         if (options.plot)
         {
-            writePng(*options.plot, korvo::render::drawRenderPlot(input.samples, output, input.sampleRate));
+            writePng(*options.plot, korvo::render::drawRenderPlot(input.samples, output, input.sampleRate,
+                                                                  stopMarks(options, input.sampleRate, output)));
             std::cout << "wrote " << options.plot->getFullPathName() << "\n";
         }
         return 0;
