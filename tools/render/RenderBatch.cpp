@@ -166,7 +166,9 @@ int runBatch(const RenderOptions& options)
         std::cout << job.input.getFileName() << ": " << (job.ok ? "" : "FAILED: ") << job.message << "\n";
         failed += job.ok ? 0 : 1;
     }
-    if (options.report && !options.report->replaceWithText(juce::JSON::toString(batchJson(jobs)) + "\n"))
+    if (options.report &&
+        !options.report->replaceWithText(
+            juce::JSON::toString(batchJson(jobs), juce::JSON::FormatOptions {}.withMaxDecimalPlaces(3)) + "\n"))
     {
         std::cerr << "korvo-render: cannot write " << options.report->getFullPathName() << "\n";
         return 1;

@@ -119,8 +119,9 @@ juce::String summaryLine(const RenderReport& report)
         oversMinusOne += m.overMinusOne;
     }
     return "report: " + shown(report.integratedLoudness, "LUFS") + ", peak " + peaks + " dBFS, true peak " + truePeaks +
-           " dBTP, " + juce::String(overs) + " samples over 0 dBFS, " + juce::String(oversMinusOne) +
-           " over -1 dBFS, " + juce::String(static_cast<double>(report.samples) / report.sampleRate, 2) + " s, " +
+           " dBTP, " + juce::String(overs) + (overs == 1 ? " sample" : " samples") + " over 0 dBFS, " +
+           juce::String(oversMinusOne) + " over -1 dBFS, " +
+           juce::String(static_cast<double>(report.samples) / report.sampleRate, 2) + " s, " +
            juce::String(juce::roundToInt(report.realtimeFactor)) + "x realtime";
 }
 } // namespace korvo::render
