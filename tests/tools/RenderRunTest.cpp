@@ -30,22 +30,29 @@ protected:
         ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
     }
 
-    // Runs korvo-render on an input of this test; returns its exit code, and its log in `log`.
-    int run(const juce::String& input, const juce::String& output, const juce::StringArray& options)
+    // Runs korvo-render (quiet, with the built bundle) on these arguments; returns its exit code, and its
+    // output in `log`.
+    int runWith(const juce::StringArray& arguments)
     {
-        juce::StringArray command { KORVO_RENDER, "--quiet",
-                                    "--plugin",   KORVO_VST3_BUNDLE,
-                                    "--input",    file(input).getFullPathName(),
-                                    "--output",   file(output).getFullPathName() };
-        command.addArray(options);
+        juce::StringArray command { KORVO_RENDER, "--quiet", "--plugin", KORVO_VST3_BUNDLE };
+        command.addArray(arguments);
         juce::ChildProcess process;
         if (!process.start(command))
             return -1;
         log = process.readAllProcessOutput();
         // The exit code reads 0 until the process has really ended.
-        if (!process.waitForProcessToFinish(60000))
+        if (!process.waitForProcessToFinish(120000))
             return -1;
         return static_cast<int>(process.getExitCode());
+    }
+
+    // Runs korvo-render on an input of this test; returns its exit code, and its log in `log`.
+    int run(const juce::String& input, const juce::String& output, const juce::StringArray& options)
+    {
+        juce::StringArray arguments { "--input", file(input).getFullPathName(), "--output",
+                                      file(output).getFullPathName() };
+        arguments.addArray(options);
+        return runWith(arguments);
     }
 
     // Runs korvo-render on an input of this test; returns its output (empty when it failed).
@@ -57,13 +64,17 @@ protected:
             ADD_FAILURE() << log;
             return {};
         }
+        return readWav(file(output));
+    }
+
+    static juce::AudioBuffer<float> readWav(const juce::File& wav)
+    {
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file(output)));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
-        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(wav));
+        juce::AudioBuffer<float> audio(2, reader == nullptr ? 0 : static_cast<int>(reader->lengthInSamples));
+        if (reader != nullptr)
+            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
         return audio;
     }
 
@@ -292,31 +303,15 @@ TEST_F(RenderRun, ABatchEqualsSingleRendersAndListsItsFailures)
     batch.addArray({ file("bursts.wav").getFullPathName(), file("broken.wav").getFullPathName(),
                      file("impulse.wav").getFullPathName(), "--output-dir", file("out").getFullPathName(), "--report",
                      file("batch.json").getFullPathName() });
-    juce::ChildProcess process;
-    juce::StringArray command { KORVO_RENDER, "--quiet", "--plugin", KORVO_VST3_BUNDLE };
-    command.addArray(batch);
-    ASSERT_TRUE(process.start(command));
-    const auto summary = process.readAllProcessOutput();
-    ASSERT_TRUE(process.waitForProcessToFinish(120000));
-    EXPECT_EQ(process.getExitCode(), 1u) << "a file failed";
-    EXPECT_TRUE(summary.contains("broken.wav: FAILED: cannot read")) << summary;
-    EXPECT_TRUE(summary.contains("batch: 2 rendered, 1 failed")) << summary;
+    EXPECT_EQ(runWith(batch), 1) << "a file failed";
+    EXPECT_TRUE(log.contains("broken.wav: FAILED: cannot read")) << log;
+    EXPECT_TRUE(log.contains("batch: 2 rendered, 1 failed")) << log;
 
-    const auto read = [](const juce::File& wav)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(wav));
-        juce::AudioBuffer<float> audio(2, reader == nullptr ? 0 : static_cast<int>(reader->lengthInSamples));
-        if (reader != nullptr)
-            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    };
     for (const char* name : { "bursts", "impulse" })
     {
         SCOPED_TRACE(name);
         const auto alone = render(juce::String(name) + ".wav", juce::String(name) + "-alone.wav", shared);
-        EXPECT_TRUE(sameSamples(alone, read(file("out").getChildFile(juce::String(name) + ".wav"))));
+        EXPECT_TRUE(sameSamples(alone, readWav(file("out").getChildFile(juce::String(name) + ".wav"))));
         EXPECT_TRUE(file("out").getChildFile(juce::String(name) + ".json").existsAsFile());
     }
     EXPECT_FALSE(file("out").getChildFile("broken.wav").exists());
@@ -326,14 +321,10 @@ TEST_F(RenderRun, ABatchEqualsSingleRendersAndListsItsFailures)
     EXPECT_TRUE(listed[2]["report"]["integratedLoudnessLufs"].isDouble());
 
     // A folder that cannot be made is refused before anything runs.
-    juce::ChildProcess refused;
-    ASSERT_TRUE(refused.start(juce::StringArray { KORVO_RENDER, "--quiet", "--plugin", KORVO_VST3_BUNDLE,
-                                                  file("bursts.wav").getFullPathName(), "--output-dir",
-                                                  file("bursts.wav").getChildFile("inside").getFullPathName() }));
-    const auto why = refused.readAllProcessOutput();
-    ASSERT_TRUE(refused.waitForProcessToFinish(60000));
-    EXPECT_EQ(refused.getExitCode(), 1u);
-    EXPECT_TRUE(why.contains("not writable")) << why;
+    EXPECT_EQ(runWith({ file("bursts.wav").getFullPathName(), "--output-dir",
+                        file("bursts.wav").getChildFile("inside").getFullPathName() }),
+              1);
+    EXPECT_TRUE(log.contains("not writable")) << log;
 }
 
 // The EBU's reference (Tech 3341, case 1): a 1 kHz sine at -23 dBFS in both channels measures -23.0 LUFS.
