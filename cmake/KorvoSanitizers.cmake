@@ -2,15 +2,17 @@
 set(KORVO_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, address+undefined, or thread")
 set_property(CACHE KORVO_SANITIZE PROPERTY STRINGS "" "address+undefined" "thread")
 
+set(KORVO_SANITIZER_COMPILE_OPTIONS "")
 if(KORVO_SANITIZE STREQUAL "address+undefined")
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(KORVO_SANITIZER_COMPILE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 elseif(KORVO_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  set(KORVO_SANITIZER_COMPILE_OPTIONS -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 elseif(NOT KORVO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "Unknown KORVO_SANITIZE value '${KORVO_SANITIZE}'")
 endif()
+add_compile_options(${KORVO_SANITIZER_COMPILE_OPTIONS})
 
 # In the AddressSanitizer build our own code also carries libFuzzer's coverage instrumentation, so that
 # the fuzz targets can steer into it.
