@@ -1,6 +1,5 @@
 #include "editor/PluginEditor.h"
 
-#include "artwork/Artwork.h"
 #include "artwork/LayoutRectangle.h"
 #include "dsp/DisplayValue.h"
 #include "editor/EditorControls.h"
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace korvo::artwork;
 namespace layout = korvo::layout;
 
 namespace
@@ -159,11 +157,14 @@ void KorvoAudioProcessorEditor::refreshControls()
 // every fifth tick (bit-crusher).
 void KorvoAudioProcessorEditor::drawScope(const std::array<double, kHistorySize>& display)
 {
-    const int width = scopeImage.getWidth();
-    const int height = scopeImage.getHeight();
+    const int width = layout::scopeStrip.width;
+    const int height = layout::scopeStrip.height;
     const float step = static_cast<float>(width) / 199.0f;
     scopeImage.clear(scopeImage.getBounds(), juce::Colours::transparentBlack);
     juce::Graphics g(scopeImage);
+    // In window pixels, whatever the image's resolution (at 1x no transform at all).
+    if (scopeResolution != 1)
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scopeResolution)));
 
     const auto drawLines = [&](const std::array<double, kHistorySize>& values, juce::Colour colour)
     {
@@ -210,20 +211,13 @@ bool KorvoAudioProcessorEditor::advanceRoller()
     const bool running = p.dbEnable->get() && !p.dbStop1_8->get() && !p.dbStop1_4->get() && !p.dbStop1_2->get();
     const auto elapsed = static_cast<float>(animationTick - lastFrameTick);
 
-    const unsigned char* frame = nullptr;
-    int frameSize = 0;
+    int frame = 0;
     const auto choose = [&](bool sharp)
     {
         if (rollerPhase)
-        {
-            frame = sharp ? temp10 : temp11;
-            frameSize = sharp ? temp10Size : temp11Size;
-        }
+            frame = sharp ? 10 : 11;
         else
-        {
-            frame = sharp ? temp12 : temp13;
-            frameSize = sharp ? temp12Size : temp13Size;
-        }
+            frame = sharp ? 12 : 13;
     };
 
     if (running)
@@ -243,11 +237,7 @@ bool KorvoAudioProcessorEditor::advanceRoller()
     }
 
     lastFrameTick = animationTick;
-    rollerImage.clear(rollerImage.getBounds(), juce::Colours::transparentBlack);
-    {
-        juce::Graphics g(rollerImage);
-        g.drawImageAt(juce::ImageCache::getFromMemory(frame, frameSize), 0, 0);
-    }
+    rollerFrame = frame;
     rollerPhase = !rollerPhase;
     return true;
 }

@@ -4,18 +4,21 @@
 #include "artwork/LayoutRectangle.h"
 #include "editor/EditorControls.h"
 #include "editor/PreferredLanguages.h"
+#include "editor/WindowZoom.h"
 #include "lookandfeel/LookAndFeels.h"
+#include "lookandfeel/PictureDrawing.h"
 
-using namespace korvo::artwork;
+#include <algorithm>
+
 namespace layout = korvo::layout;
 
 namespace
 {
 constexpr int kTimerMs = 50;
 
-juce::Image artwork(const unsigned char* data, int size)
+juce::Rectangle<int> sizeOfPicture(int number)
 {
-    return juce::ImageCache::getFromMemory(data, size);
+    return korvo::pictureBounds(korvo::artwork::picture(number));
 }
 } // namespace
 
@@ -35,6 +38,8 @@ KorvoAudioProcessorEditor::KorvoAudioProcessorEditor(KorvoAudioProcessor& p)
     for (auto* parameter : juce::Array<juce::AudioProcessorParameter*>(audioProcessor.getParameters()))
         createControl(parameter);
 
+    logoLookAndFeel = std::make_unique<LogoLookAndFeel>();
+    logoButton.setLookAndFeel(logoLookAndFeel.get());
     setUpImageButton(logoButton);
 
     notificationLookAndFeel = std::make_unique<CustomLookAndFeel_NoticationBtn>();
@@ -43,14 +48,11 @@ KorvoAudioProcessorEditor::KorvoAudioProcessorEditor(KorvoAudioProcessor& p)
     notificationButton.setVisible(false);
 
     setSize(layout::window.width, layout::window.height);
+    zoomPercent = korvo::savedWindowZoom();
+    if (zoomPercent != 100)
+        applyScale();
 
     scopeImage = juce::Image(juce::Image::ARGB, layout::scopeStrip.width, layout::scopeStrip.height, true);
-    rollerImage = juce::Image(juce::Image::ARGB, layout::roller.width, layout::roller.height, true);
-    rollerImage.clear(rollerImage.getBounds());
-    {
-        juce::Graphics g(rollerImage);
-        g.drawImageAt(artwork(temp10, temp10Size), 0, 0);
-    }
 
     frameInterval = audioProcessor.dbEnable->get() ? -5.0f : 5.0f;
     startTimer(kTimerMs);
@@ -65,6 +67,7 @@ KorvoAudioProcessorEditor::~KorvoAudioProcessorEditor()
         if (auto* control = controlAt(i))
             control->setLookAndFeel(nullptr);
     notificationButton.setLookAndFeel(nullptr);
+    logoButton.setLookAndFeel(nullptr);
 
     aboutWindow.reset();
     updateWindow.reset();
@@ -143,7 +146,7 @@ void KorvoAudioProcessorEditor::setUpImageButton(juce::ImageButton& button)
     button.setToggleState(true, juce::dontSendNotification);
     button.addListener(this);
     button.setWantsKeyboardFocus(false);
-    const auto logo = artwork(temp20, temp20Size);
+    const auto logo = korvo::pictureImage(korvo::artwork::picture(20), 1);
     button.setImages(false, false, false, logo, 1.0f, juce::Colours::transparentBlack, logo, 1.0f,
                      juce::Colours::transparentBlack, logo, 1.0f, juce::Colours::transparentBlack, 0.0f);
 }
@@ -152,9 +155,9 @@ void KorvoAudioProcessorEditor::setUpImageButton(juce::ImageButton& button)
 // sizes from their images.
 void KorvoAudioProcessorEditor::resized()
 {
-    const auto enableFace = artwork(temp9, temp9Size);
-    const auto logo = artwork(temp20, temp20Size);
-    const auto faderCap = artwork(temp26, temp26Size);
+    const auto enableFace = sizeOfPicture(9);
+    const auto logo = sizeOfPicture(20);
+    const auto faderCap = sizeOfPicture(26);
 
     for (size_t i = 0; i < korvo::kParameters.size(); ++i)
         if (auto* control = controlAt(i))
@@ -176,11 +179,71 @@ void KorvoAudioProcessorEditor::resized()
 void KorvoAudioProcessorEditor::paint(juce::Graphics& g)
 {
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    const auto background = artwork(temp1, temp1Size);
-    g.drawImage(background, 0, 0, layout::window.width, layout::window.height, 0, 0, background.getWidth(),
-                background.getHeight());
-    g.drawImageAt(rollerImage, layout::roller.x, layout::roller.y);
+    korvo::drawPicture(g, korvo::artwork::picture(1), { 0, 0 });
+    korvo::drawPicture(g, korvo::artwork::picture(rollerFrame), { layout::roller.x, layout::roller.y });
     // While the effect is off the scope strip shows the background.
-    if (audioProcessor.dbEnable->get())
+    if (!audioProcessor.dbEnable->get())
+        return;
+    // The scope is drawn at the resolution of the screen it shows on.
+    if (const int resolution = korvo::pictureResolutionFor(g); resolution != scopeResolution)
+    {
+        scopeResolution = resolution;
+        scopeImage = juce::Image(juce::Image::ARGB, layout::scopeStrip.width * resolution,
+                                 layout::scopeStrip.height * resolution, true);
+        if (scopeDrawn)
+            drawScope(drawnScope.display);
+    }
+    if (scopeResolution == 1)
+    {
         g.drawImageAt(scopeImage, layout::scopeStrip.x, layout::scopeStrip.y);
+        return;
+    }
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+    g.drawImage(scopeImage, rect(layout::scopeStrip).toFloat());
+}
+
+// A right click on the background (a control takes its own clicks) opens the zoom menu.
+void KorvoAudioProcessorEditor::mouseDown(const juce::MouseEvent& event)
+{
+    if (!event.mods.isPopupMenu() || event.eventComponent != this)
+        return;
+    zoomMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+                             [editor = juce::Component::SafePointer<KorvoAudioProcessorEditor>(this)](int chosen)
+                             {
+                                 if (editor != nullptr && chosen > 0)
+                                     editor->setZoomPercent(chosen);
+                             });
+}
+
+juce::PopupMenu KorvoAudioProcessorEditor::zoomMenu() const
+{
+    juce::PopupMenu menu;
+    for (const int percent : korvo::kWindowZooms)
+        menu.addItem(percent, juce::String(percent) + " %", true, percent == zoomPercent);
+    return menu;
+}
+
+void KorvoAudioProcessorEditor::setZoomPercent(int percent)
+{
+    if (std::find(korvo::kWindowZooms.begin(), korvo::kWindowZooms.end(), percent) == korvo::kWindowZooms.end())
+        return;
+    korvo::saveWindowZoom(percent);
+    if (percent == zoomPercent)
+        return;
+    zoomPercent = percent;
+    applyScale();
+}
+
+void KorvoAudioProcessorEditor::setScaleFactor(float newScale)
+{
+    hostScale = newScale;
+    applyScale();
+}
+
+// The framework's own scaling carries the product, so the host sees one transform and sizes its window to
+// it (the standalone window and the plug-in wrappers follow the editor's transformed bounds).
+void KorvoAudioProcessorEditor::applyScale()
+{
+    AudioProcessorEditor::setScaleFactor(hostScale * static_cast<float>(zoomPercent) / 100.0f);
 }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: a fixed 960 x 512 picture of bitmap artwork with three fader sliders, twenty-two
-// image toggles, a scope strip and an animated roller. Controls write parameters only; a 50 ms timer
-// brings every control, the scope and the roller in line with the processor.
+// The plug-in window: a 960 x 512 picture of bitmap artwork with three fader sliders, twenty-two image
+// toggles, a scope strip and an animated roller. Controls write parameters only; a 50 ms timer brings
+// every control, the scope and the roller in line with the processor. The window is laid out in those
+// 960 x 512 window pixels at every size: the host's content scale and the user's zoom (a right click on
+// the background) scale it as a whole, and the artwork is drawn at the resolution the screen needs.
 class KorvoAudioProcessorEditor : public juce::AudioProcessorEditor,
                                   public juce::Slider::Listener,
                                   public juce::Timer,
@@ -24,6 +26,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    // The host's content scale; the window's scale is this times the user's zoom.
+    void setScaleFactor(float newScale) override;
     void timerCallback() override;
     void sliderValueChanged(juce::Slider* slider) override;
     void sliderDragStarted(juce::Slider* slider) override;
@@ -33,6 +38,12 @@ public:
     juce::AudioParameterFloat* getParameterForSlider(juce::Slider* slider);
     juce::AudioParameterBool* getParameterForButton(juce::Button* button);
     void showAboutDialog();
+
+    // The user's zoom in percent (one of kWindowZooms): applies at once and is kept for new windows.
+    void setZoomPercent(int percent);
+    int getZoomPercent() const { return zoomPercent; }
+    // The zoom menu the background's right click opens: one item per zoom, its ID the percentage.
+    juce::PopupMenu zoomMenu() const;
 
     KorvoAudioProcessor& audioProcessor;
 
@@ -46,11 +57,13 @@ public:
 
     static constexpr int kHistorySize = 200;
     std::array<double, kHistorySize> levelHistory {};
+    // The scope strip as last drawn, at scopeResolution image pixels to a window pixel.
     juce::Image scopeImage;
+    int scopeResolution = 1;
     std::array<double, kHistorySize> markerHistory {};
     int markerCounter = 0;
     bool rollerPhase = false;
-    juce::Image rollerImage;
+    int rollerFrame = 10; // the roller picture on show, temp10 to temp13
     int animationTick = 0;
     int lastFrameTick = 0;
     float frameInterval = 5.0f;
@@ -83,6 +96,7 @@ private:
     void applyLinkRule(juce::Button* clicked);
     void refreshControls();
     void drawScope(const std::array<double, kHistorySize>& display);
+    void applyScale();
     // Draws the roller's next frame when one is due; true when it did.
     bool advanceRoller();
     void showAboutBox(const juce::String& title, const juce::String& message);
@@ -97,6 +111,10 @@ private:
     std::unique_ptr<juce::LookAndFeel> sliderLookAndFeel;
     std::vector<std::unique_ptr<juce::LookAndFeel>> toggleLookAndFeels;
     std::unique_ptr<juce::LookAndFeel> notificationLookAndFeel;
+    std::unique_ptr<juce::LookAndFeel> logoLookAndFeel;
+
+    float hostScale = 1.0f;
+    int zoomPercent = 100;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvoAudioProcessorEditor)
 };

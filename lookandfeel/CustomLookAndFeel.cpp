@@ -1,6 +1,6 @@
 #include "lookandfeel/CustomLookAndFeel.h"
 
-#include "artwork/Artwork.h"
+#include "lookandfeel/PictureDrawing.h"
 
 void CustomLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                          float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
@@ -24,17 +24,16 @@ void CustomLookAndFeel::drawLinearSliderThumb(juce::Graphics& g, int x, int y, i
         return;
     }
 
-    using namespace korvo::artwork;
-    const auto cap = juce::ImageCache::getFromMemory(temp26, temp26Size);
-    const auto upperShade = juce::ImageCache::getFromMemory(temp28, temp28Size);
-    const auto lowerShade = juce::ImageCache::getFromMemory(temp27, temp27Size);
+    const auto cap = korvo::artwork::picture(26);
+    const auto upperShade = korvo::artwork::picture(28);
+    const auto lowerShade = korvo::artwork::picture(27);
 
     // p runs from 0 with the thumb at the top of its track (maximum value) to 1 at the bottom. The
     // cap's top edge then travels from 10 pixels below the slider's top to 70 pixels above its bottom.
     const auto sliderHeight = static_cast<float>(slider.getHeight());
     const float p = (sliderPos - radius) / (sliderHeight - 2.0f * radius);
     const int capTop = static_cast<int>((sliderHeight - 80.0f) * p + 10.0f);
-    g.drawImageAt(cap, 0, capTop);
+    korvo::drawPicture(g, cap, { 0, capTop });
 
     // Near the ends of the groove there is less groove beyond the cap to shade, so each shade fades
     // out, quadratically, over the last tenth of the travel towards its own end.
@@ -42,7 +41,7 @@ void CustomLookAndFeel::drawLinearSliderThumb(juce::Graphics& g, int x, int y, i
     if (static_cast<double>(p) <= 0.1)
         upperOpacity = (10.0f * p) * (10.0f * p);
     g.setOpacity(upperOpacity);
-    g.drawImageAt(upperShade, 0, capTop);
+    korvo::drawPicture(g, upperShade, { 0, capTop });
 
     float lowerOpacity = 1.0f;
     if (static_cast<double>(p) >= 0.9)
@@ -51,7 +50,7 @@ void CustomLookAndFeel::drawLinearSliderThumb(juce::Graphics& g, int x, int y, i
         lowerOpacity = remaining * remaining;
     }
     g.setOpacity(lowerOpacity);
-    g.drawImageAt(lowerShade, 0, capTop);
+    korvo::drawPicture(g, lowerShade, { 0, capTop });
 }
 
 void setupSquareLookAndFeelColours(juce::LookAndFeel& lookAndFeel)

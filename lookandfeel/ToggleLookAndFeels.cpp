@@ -1,19 +1,18 @@
 #include "lookandfeel/ToggleLookAndFeels.h"
 
-ImageToggleLookAndFeel::ImageToggleLookAndFeel(const unsigned char* pngData, int pngDataSize) noexcept
-    : png(pngData), pngSize(pngDataSize)
-{
-}
+#include "lookandfeel/PictureDrawing.h"
+
+ImageToggleLookAndFeel::ImageToggleLookAndFeel(int pictureNumber) noexcept : picture(pictureNumber) {}
 
 // The image comes from the framework's cache on every call; an image that does not decode draws nothing.
 void ImageToggleLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component&, float, float, float, float, bool ticked,
                                          bool, bool, bool)
 {
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    const auto image = juce::ImageCache::getFromMemory(png, pngSize);
-    const int width = image.getWidth();
-    const int frameHeight = image.getHeight() / 2;
-    g.drawImage(image, 0, 0, width, frameHeight, 0, ticked ? frameHeight : 0, width, frameHeight);
+    const auto frames = korvo::artwork::picture(picture);
+    const auto size = korvo::pictureBounds(frames);
+    const int frameHeight = size.getHeight() / 2;
+    korvo::drawPicture(g, frames, { 0, ticked ? frameHeight : 0, size.getWidth(), frameHeight }, { 0, 0 });
 }
 
 // The click areas leave the window exactly as it is under them.

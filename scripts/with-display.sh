@@ -5,7 +5,7 @@
 set -euo pipefail
 display_number=${KORVO_DISPLAY_NUMBER:-97}
 while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display_number" -screen 0 2560x1600x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=":$display_number"

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -134,6 +136,43 @@ TEST_P(CatalogueImage, FramesFollowTheImagesLayout)
     case Frames::single:
         break;
     }
+}
+
+// The 2x picture is the same picture: twice the size, the same format, and shrunk back (each square of
+// four pixels averaged) it looks like the 1x picture, so nothing in it is misplaced or missing.
+TEST_P(CatalogueImage, ItsDoubleResolutionPictureIsTheSamePictureAtTwiceTheSize)
+{
+    const auto& facts = GetParam();
+    const auto picture = korvo::artwork::picture(std::stoi(std::string(facts.name).substr(4)));
+    ASSERT_EQ(picture.at1x, facts.png);
+    const auto at1x = korvo::test::argbCopy(korvo::test::decodePng(picture.at1x, picture.at1xSize));
+    const auto decoded = korvo::test::decodePng(picture.at2x, picture.at2xSize);
+    ASSERT_TRUE(decoded.isValid());
+    EXPECT_EQ(decoded.hasAlphaChannel(), facts.hasAlpha);
+    const auto at2x = korvo::test::argbCopy(decoded);
+    ASSERT_EQ(at2x.getWidth(), 2 * facts.width);
+    ASSERT_EQ(at2x.getHeight(), 2 * facts.height);
+
+    double totalDifference = 0.0;
+    for (int y = 0; y < facts.height; ++y)
+        for (int x = 0; x < facts.width; ++x)
+        {
+            const auto channels = [](juce::PixelARGB p) {
+                return std::array<int, 4> { p.getAlpha(), p.getRed(), p.getGreen(), p.getBlue() };
+            };
+            std::array<int, 4> sum {};
+            for (const auto& [dx, dy] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } })
+            {
+                const auto c = channels(korvo::test::pixelAt(at2x, 2 * x + dx, 2 * y + dy));
+                for (size_t k = 0; k < 4; ++k)
+                    sum[k] += c[k];
+            }
+            const auto expected = channels(korvo::test::pixelAt(at1x, x, y));
+            for (size_t k = 0; k < 4; ++k)
+                totalDifference += std::abs(sum[k] / 4.0 - expected[k]);
+        }
+    const auto meanDifference = totalDifference / (4.0 * facts.width * facts.height);
+    EXPECT_LT(meanDifference, 6.0) << "mean difference per channel, out of 255";
 }
 
 INSTANTIATE_TEST_SUITE_P(Artwork, CatalogueImage, testing::ValuesIn(kCatalogue),

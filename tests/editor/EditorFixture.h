@@ -2,6 +2,7 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/PreferredLanguages.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,14 @@ public:
     std::vector<int> changes, begins, ends;
 };
 
-// A processor (whose update check reaches nothing) with its window, in the language the test chooses.
+// A processor (whose update check reaches nothing) with its window, in the language the test chooses,
+// and a home folder of the test's own, where the window keeps the user's zoom.
 class EditorTest : public testing::Test
 {
 protected:
+    EditorTest() { home.createDirectory(); }
+    ~EditorTest() override { home.deleteRecursively(); }
+
     void SetUp() override
     {
         setLanguages({ "en_GB" });
@@ -99,6 +104,8 @@ protected:
 
     void set(juce::AudioProcessorParameter* parameter, bool on) { parameter->setValueNotifyingHost(on ? 1.0f : 0.0f); }
 
+    const juce::File home = juce::File::createTempFile("home");
+    const ScopedVariable homeFolder { "HOME", home.getFullPathName().toRawUTF8() };
     std::unique_ptr<KorvoAudioProcessor> processor;
     std::unique_ptr<KorvoAudioProcessorEditor> editor;
 };

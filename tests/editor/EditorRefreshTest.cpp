@@ -1,10 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 
-#include "artwork/Artwork.h"
-
 using korvo::test::EditorTest;
-
-using namespace korvo::artwork;
 
 namespace
 {
@@ -17,18 +13,6 @@ bool sameImage(const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
                 return false;
     return true;
-}
-
-// Which roller frame the editor shows: 10, 11, 12 or 13.
-int rollerFrame(const juce::Image& roller)
-{
-    const std::pair<const unsigned char*, int> frames[] = {
-        { temp10, temp10Size }, { temp11, temp11Size }, { temp12, temp12Size }, { temp13, temp13Size }
-    };
-    for (int i = 0; i < 4; ++i)
-        if (sameImage(roller, juce::ImageCache::getFromMemory(frames[i].first, frames[i].second)))
-            return 10 + i;
-    return 0;
 }
 } // namespace
 
@@ -121,7 +105,7 @@ TEST_F(EditorTest, RollerWindsDownOverFourFramesWhenAStopEngages)
     showOnScreen();
     tick(10); // running at full speed: a blurred frame every tick
     EXPECT_EQ(editor->frameInterval, -5.0f);
-    const int fastFrame = rollerFrame(editor->rollerImage);
+    const int fastFrame = editor->rollerFrame;
     EXPECT_TRUE(fastFrame == 11 || fastFrame == 13);
 
     set(processor->dbStop1_4, true);
@@ -130,7 +114,7 @@ TEST_F(EditorTest, RollerWindsDownOverFourFramesWhenAStopEngages)
     {
         const int before = editor->lastFrameTick;
         tick();
-        frames.push_back(editor->lastFrameTick != before ? rollerFrame(editor->rollerImage) : 0);
+        frames.push_back(editor->lastFrameTick != before ? editor->rollerFrame : 0);
     }
     // Next tick blurred, then two sharp ones, one more sharp frame three ticks later, then standing.
     ASSERT_EQ(frames.size(), 12u);

@@ -1,6 +1,7 @@
 // What the strictest plug-in validators check, against the built bundle loaded as a DAW loads it.
 #include "tests/host/HostFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -433,4 +434,35 @@ TEST(HostEditor, OpensAndClosesWhileTheAudioThreadProcessesAndFollowsTheHost)
     }
     done = true;
     audio.join();
+}
+
+// A host on a double-density screen (or one whose user scales plug-in windows) gives the window its content
+// scale; the window grows with it, times the zoom the user keeps, and goes back when the scale does.
+TEST(HostEditor, FollowsTheHostsContentScaleTimesTheUsersZoom)
+{
+    const auto home = juce::File::createTempFile("home");
+    const korvo::test::ScopedVariable homeFolder("HOME", home.getFullPathName().toRawUTF8());
+    auto plugin = loadKorvo();
+    ASSERT_NE(plugin, nullptr);
+    for (const int zoom : { 100, 150 })
+    {
+        const auto settings = home.getChildFile(".config/TARVIK-AUDIO/Korvo.settings");
+        ASSERT_TRUE(settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE(settings.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                             "  <VALUE name=\"windowZoom\" val=\"" +
+                                             juce::String(zoom) + "\"/>\n</PROPERTIES>\n"));
+        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        for (const float scale : { 1.0f, 2.0f, 1.5f, 1.0f })
+        {
+            editor->setScaleFactor(scale);
+            const auto factor = scale * static_cast<float>(zoom) / 100.0f;
+            EXPECT_EQ(editor->getWidth(), juce::roundToInt(960.0f * factor)) << scale << " x " << zoom << " %";
+            EXPECT_EQ(editor->getHeight(), juce::roundToInt(512.0f * factor)) << scale << " x " << zoom << " %";
+        }
+        editor->setVisible(false);
+    }
+    home.deleteRecursively();
 }

@@ -2,16 +2,16 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/UserSettings.h"
 #include "tests/plugin/LocalHttpServer.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 using korvo::test::LocalHttpServer;
+using korvo::test::ScopedVariable;
 
 namespace
 {
@@ -32,32 +32,6 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-// Sets an environment variable (null: unsets it) for a scope, and puts back what was there.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : variable(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        apply(value);
-    }
-    ~ScopedVariable() { apply(previous ? previous->c_str() : nullptr); }
-
-private:
-    void apply(const char* value) const
-    {
-        if (value == nullptr)
-            unsetenv(variable);
-        else
-            setenv(variable, value, 1);
-    }
-
-    const char* variable;
-    std::optional<std::string> previous;
-};
-
 } // namespace
 
 // The test programs keep every other instance offline (see the test main); these tests switch the check

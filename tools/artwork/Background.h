@@ -15,6 +15,7 @@ enum class CellSymbols
 };
 
 // The 960 x 512 window background: the band with the given roller frame in place, and the panels.
+// The band and the roller frame are pictures at the same resolution.
 juce::Image drawBackground(const juce::Image& band, const juce::Image& rollerFrame, const Typography& type,
-                           CellSymbols symbols);
+                           CellSymbols symbols, int resolution);
 } // namespace korvo::art

@@ -51,10 +51,11 @@ void drawBandEdges(juce::Graphics& g)
 }
 } // namespace
 
-juce::Image drawBand()
+juce::Image drawBand(int resolution)
 {
-    juce::Image band(juce::Image::RGB, layout::band.getWidth(), layout::band.getHeight(), true);
-    juce::Graphics g(band);
+    auto band = blankImage(juce::Image::RGB, layout::band.getWidth(), layout::band.getHeight(), resolution);
+    const auto context = drawingOn(band, resolution);
+    auto& g = *context;
     juce::Path plate;
     plate.addRectangle(rect(layout::band).toFloat());
     fillBrushedMetal(g, plate, palette::steelLight, palette::steelDark, 1);

@@ -12,10 +12,12 @@ namespace
 {
 using FrameDrawer = std::function<void(juce::Graphics&, bool lit)>;
 
-juce::Image twoStateImage(juce::Image::PixelFormat format, int width, int frameHeight, const FrameDrawer& drawFrame)
+juce::Image twoStateImage(juce::Image::PixelFormat format, int width, int frameHeight, int resolution,
+                          const FrameDrawer& drawFrame)
 {
-    juce::Image image(format, width, 2 * frameHeight, true);
-    juce::Graphics g(image);
+    auto image = blankImage(format, width, 2 * frameHeight, resolution);
+    const auto context = drawingOn(image, resolution);
+    auto& g = *context;
     for (const bool lit : { false, true })
     {
         const juce::Graphics::ScopedSaveState state(g);
@@ -71,9 +73,9 @@ void drawPushButtonFace(juce::Graphics& g, juce::Rectangle<float> frame, const j
 }
 } // namespace
 
-juce::Image drawPanelOnButton(const Typography& type)
+juce::Image drawPanelOnButton(const Typography& type, int resolution)
 {
-    return twoStateImage(juce::Image::ARGB, 60, 48,
+    return twoStateImage(juce::Image::ARGB, 60, 48, resolution,
                          [&type](juce::Graphics& g, bool lit)
                          {
                              const juce::Rectangle<float> frame(60.0f, 48.0f);
@@ -83,10 +85,10 @@ juce::Image drawPanelOnButton(const Typography& type)
                          });
 }
 
-juce::Image drawDelayLinkButton(const Typography& type)
+juce::Image drawDelayLinkButton(const Typography& type, int resolution)
 {
     return twoStateImage(
-        juce::Image::ARGB, 40, 39,
+        juce::Image::ARGB, 40, 39, resolution,
         [&type](juce::Graphics& g, bool lit)
         {
             const juce::Rectangle<float> frame(40.0f, 39.0f);
@@ -95,11 +97,11 @@ juce::Image drawDelayLinkButton(const Typography& type)
         });
 }
 
-juce::Image drawEnableButton()
+juce::Image drawEnableButton(int resolution)
 {
     // ARGB with every pixel opaque: the face fills its square seat to the edge.
     return twoStateImage(
-        juce::Image::ARGB, 44, 44,
+        juce::Image::ARGB, 44, 44, resolution,
         [](juce::Graphics& g, bool lit)
         {
             const juce::Rectangle<float> frame(44.0f, 44.0f);
@@ -134,10 +136,10 @@ juce::Image drawEnableButton()
         });
 }
 
-juce::Image drawReverseButton(const Typography& type)
+juce::Image drawReverseButton(const Typography& type, int resolution)
 {
     return twoStateImage(
-        juce::Image::RGB, 50, 45,
+        juce::Image::RGB, 50, 45, resolution,
         [&type](juce::Graphics& g, bool lit)
         {
             const juce::Rectangle<float> frame(50.0f, 45.0f);
@@ -159,13 +161,13 @@ juce::Image drawReverseButton(const Typography& type)
 }
 
 juce::Image drawDelayButton(const juce::Image& background, const juce::Image& bareBackground, const Typography& type,
-                            const DelayCell& cell)
+                            const DelayCell& cell, int resolution)
 {
     const auto bounds = cell.bounds;
-    return twoStateImage(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(),
+    return twoStateImage(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), resolution,
                          [&](juce::Graphics& g, bool lit)
                          {
-                             g.drawImageAt(lit ? bareBackground : background, -bounds.getX(), -bounds.getY());
+                             placeImage(g, lit ? bareBackground : background, -bounds.getX(), -bounds.getY());
                              if (lit)
                              {
                                  g.setOrigin(-bounds.getX(), -bounds.getY());
@@ -174,8 +176,8 @@ juce::Image drawDelayButton(const juce::Image& background, const juce::Image& ba
                          });
 }
 
-juce::Image drawClickArea(int width, int height)
+juce::Image drawClickArea(int width, int height, int resolution)
 {
-    return juce::Image(juce::Image::ARGB, width, height, true);
+    return blankImage(juce::Image::ARGB, width, height, resolution);
 }
 } // namespace korvo::art

@@ -16,5 +16,6 @@ struct ArtworkImage
     juce::Image image;
 };
 
-std::vector<ArtworkImage> drawCatalogue(const Typography& type);
+// Every image at one resolution: 1 for the window's own pixels, 2 for double-density screens.
+std::vector<ArtworkImage> drawCatalogue(const Typography& type, int resolution);
 } // namespace korvo::art

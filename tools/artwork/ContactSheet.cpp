@@ -1,6 +1,7 @@
 #include "tools/artwork/ContactSheet.h"
 
 #include "artwork/LayoutRectangle.h"
+#include "tools/artwork/Drawing.h"
 
 namespace korvo::art
 {
@@ -18,9 +19,10 @@ const juce::Image& numbered(const std::vector<ArtworkImage>& catalogue, size_t n
 
 void drawFrame(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> bounds, bool on)
 {
+    const int resolution = resolutionOf(g);
     const int frameHeight = image.getHeight() / 2;
-    g.drawImage(image, bounds.getX(), bounds.getY(), image.getWidth(), frameHeight, 0, on ? frameHeight : 0,
-                image.getWidth(), frameHeight);
+    g.drawImage(image, bounds.getX(), bounds.getY(), image.getWidth() / resolution, frameHeight / resolution, 0,
+                on ? frameHeight : 0, image.getWidth(), frameHeight);
 }
 
 void drawCap(juce::Graphics& g, const std::vector<ArtworkImage>& catalogue, juce::Rectangle<int> slider, float position)
@@ -28,15 +30,16 @@ void drawCap(juce::Graphics& g, const std::vector<ArtworkImage>& catalogue, juce
     const int top = slider.getY() + layout::capTravelTop +
                     static_cast<int>(position * static_cast<float>(layout::capTravelBottom - layout::capTravelTop));
     for (const size_t number : { size_t { 26 }, size_t { 28 }, size_t { 27 } })
-        g.drawImageAt(numbered(catalogue, number), slider.getX(), top);
+        placeImage(g, numbered(catalogue, number), slider.getX(), top);
 }
 
-juce::Image composeWindow(const std::vector<ArtworkImage>& catalogue)
+juce::Image composeWindow(const std::vector<ArtworkImage>& catalogue, int resolution)
 {
-    juce::Image window(juce::Image::RGB, layout::window.getWidth(), layout::window.getHeight(), true);
-    juce::Graphics g(window);
-    g.drawImageAt(numbered(catalogue, 1), 0, 0);
-    g.drawImageAt(numbered(catalogue, 10), layout::roller.getX(), layout::roller.getY());
+    auto window = blankImage(juce::Image::RGB, layout::window.getWidth(), layout::window.getHeight(), resolution);
+    const auto context = drawingOn(window, resolution);
+    auto& g = *context;
+    placeImage(g, numbered(catalogue, 1), 0, 0);
+    placeImage(g, numbered(catalogue, 10), layout::roller.getX(), layout::roller.getY());
 
     drawFrame(g, numbered(catalogue, 9), rect(layout::enableButton), true);
     for (const auto& button : layout::panelOnButtons)
@@ -55,7 +58,7 @@ juce::Image composeWindow(const std::vector<ArtworkImage>& catalogue)
     drawCap(g, catalogue, rect(layout::sliders[0]), 0.62f);
     drawCap(g, catalogue, rect(layout::sliders[1]), 0.5f);
     drawCap(g, catalogue, rect(layout::sliders[2]), 0.3f);
-    g.drawImageAt(numbered(catalogue, 20), layout::logo.getX(), layout::logo.getY());
+    placeImage(g, numbered(catalogue, 20), layout::logo.getX(), layout::logo.getY());
     return window;
 }
 
@@ -76,7 +79,7 @@ juce::String describe(const ArtworkImage& entry)
 }
 } // namespace
 
-juce::Image drawContactSheet(const std::vector<ArtworkImage>& catalogue, const Typography& type)
+juce::Image drawContactSheet(const std::vector<ArtworkImage>& catalogue, const Typography& type, int resolution)
 {
     // Lay the tiles out in rows first, to know the sheet's height.
     struct Tile
@@ -91,33 +94,36 @@ juce::Image drawContactSheet(const std::vector<ArtworkImage>& catalogue, const T
     int rowHeight = 0;
     for (const auto& entry : catalogue)
     {
-        const int width = juce::jmax(entry.image.getWidth(), 130);
+        const int imageWidth = entry.image.getWidth() / resolution;
+        const int imageHeight = entry.image.getHeight() / resolution;
+        const int width = juce::jmax(imageWidth, 130);
         if (x + width > sheetWidth - margin)
         {
             x = margin;
             y += rowHeight + labelHeight + 14;
             rowHeight = 0;
         }
-        tiles.push_back({ &entry, { x, y, entry.image.getWidth(), entry.image.getHeight() } });
+        tiles.push_back({ &entry, { x, y, imageWidth, imageHeight } });
         x += width + 16;
-        rowHeight = juce::jmax(rowHeight, entry.image.getHeight());
+        rowHeight = juce::jmax(rowHeight, imageHeight);
     }
     const int sheetHeight = y + rowHeight + labelHeight + margin;
 
-    juce::Image sheet(juce::Image::RGB, sheetWidth, sheetHeight, true);
-    juce::Graphics g(sheet);
+    auto sheet = blankImage(juce::Image::RGB, sheetWidth, sheetHeight, resolution);
+    const auto context = drawingOn(sheet, resolution);
+    auto& g = *context;
     g.fillAll(juce::Colour(0xff2b2d31));
     g.setColour(juce::Colours::white);
     g.setFont(type.bold(16.0f));
     g.drawText("Korvo artwork: the window as the editor assembles it", margin, margin, 900, 22,
                juce::Justification::centredLeft);
-    g.drawImageAt(composeWindow(catalogue), margin, margin + 30);
+    placeImage(g, composeWindow(catalogue, resolution), margin, margin + 30);
     g.drawText("The 28 images at their own size", margin, gridTop - 32, 900, 22, juce::Justification::centredLeft);
 
     for (const auto& tile : tiles)
     {
         drawCheckerboard(g, tile.bounds);
-        g.drawImageAt(tile.entry->image, tile.bounds.getX(), tile.bounds.getY());
+        placeImage(g, tile.entry->image, tile.bounds.getX(), tile.bounds.getY());
         g.setColour(juce::Colours::white);
         g.setFont(type.bold(11.0f));
         g.drawText(describe(*tile.entry), tile.bounds.getX(), tile.bounds.getBottom() + 2, 300, 13,

@@ -4,9 +4,53 @@
 
 namespace korvo::art
 {
+juce::Image blankImage(juce::Image::PixelFormat format, int width, int height, int resolution)
+{
+    return juce::Image(format, width * resolution, height * resolution, true);
+}
+
+std::unique_ptr<juce::Graphics> drawingOn(juce::Image& image, int resolution)
+{
+    auto g = std::make_unique<juce::Graphics>(image);
+    // The 1x pictures are drawn with no transform at all, exactly as they always were.
+    if (resolution != 1)
+        g->addTransform(juce::AffineTransform::scale(static_cast<float>(resolution)));
+    return g;
+}
+
+int resolutionOf(const juce::Graphics& g)
+{
+    return juce::roundToInt(g.getInternalContext().getPhysicalPixelScaleFactor());
+}
+
+void placeImage(juce::Graphics& g, const juce::Image& image, int x, int y)
+{
+    const int resolution = resolutionOf(g);
+    if (resolution == 1)
+    {
+        g.drawImageAt(image, x, y);
+        return;
+    }
+    // Scaling down by the resolution undoes the context's scaling up: a plain copy of pixels.
+    const auto shrink = 1.0f / static_cast<float>(resolution);
+    g.drawImageTransformed(
+        image, juce::AffineTransform::scale(shrink).translated(static_cast<float>(x), static_cast<float>(y)));
+}
+
+void setWindowPixel(juce::Image& image, int resolution, int x, int y, juce::Colour colour)
+{
+    for (int dy = 0; dy < resolution; ++dy)
+        for (int dx = 0; dx < resolution; ++dx)
+            image.setPixelAt(x * resolution + dx, y * resolution + dy, colour);
+}
+
 void fillBrushedMetal(juce::Graphics& g, const juce::Path& shape, juce::Colour top, juce::Colour bottom, int seed)
 {
-    const auto area = shape.getBounds().getSmallestIntegerContainer();
+    // The streaks are as fine as the image's pixels at any resolution.
+    const int resolution = resolutionOf(g);
+    const auto area = shape.getBounds()
+                          .transformedBy(juce::AffineTransform::scale(static_cast<float>(resolution)))
+                          .getSmallestIntegerContainer();
     juce::Image metal(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
     {
         juce::Random streaks(seed);
@@ -33,7 +77,12 @@ void fillBrushedMetal(juce::Graphics& g, const juce::Path& shape, juce::Colour t
     const juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(shape);
     g.setOpacity(1.0f);
-    g.drawImageAt(metal, area.getX(), area.getY());
+    if (resolution == 1)
+        g.drawImageAt(metal, area.getX(), area.getY());
+    else
+        g.drawImageTransformed(
+            metal, juce::AffineTransform::translation(static_cast<float>(area.getX()), static_cast<float>(area.getY()))
+                       .scaled(1.0f / static_cast<float>(resolution)));
 }
 
 void drawRaisedEdge(juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float strength)

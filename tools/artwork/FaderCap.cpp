@@ -1,6 +1,7 @@
 #include "tools/artwork/FaderCap.h"
 
 #include "artwork/LayoutRectangle.h"
+#include "tools/artwork/Drawing.h"
 
 #include <cmath>
 
@@ -28,15 +29,15 @@ float sideFade(int column)
     return fromEdge < 3 ? fades[fromEdge] : 1.0f;
 }
 
-void drawShadowFringe(juce::Image& cap)
+void drawShadowFringe(juce::Image& cap, int resolution)
 {
     for (int column = 0; column < capWidth; ++column)
     {
         for (int i = 0; i < capBodyTop; ++i)
-            cap.setPixelAt(column, capBodyTop - 1 - i,
+            setWindowPixel(cap, resolution, column, capBodyTop - 1 - i,
                            juce::Colours::black.withAlpha(shadowAbove[i] * sideFade(column)));
         for (int i = 0; i < capHeight - 1 - capBodyBottom; ++i)
-            cap.setPixelAt(column, capBodyBottom + 1 + i,
+            setWindowPixel(cap, resolution, column, capBodyBottom + 1 + i,
                            juce::Colours::black.withAlpha(shadowBelow[i] * sideFade(column)));
     }
 }
@@ -61,27 +62,28 @@ void drawWing(juce::Graphics& g, int left, int right)
     }
 }
 // Black with the given opacity per row, in the channel columns only.
-juce::Image channelShade(int firstRow, int lastRow, bool darkestAtTop)
+juce::Image channelShade(int firstRow, int lastRow, bool darkestAtTop, int resolution)
 {
-    juce::Image shade(juce::Image::ARGB, capWidth, capHeight, true);
+    auto shade = blankImage(juce::Image::ARGB, capWidth, capHeight, resolution);
     const auto rows = static_cast<float>(lastRow - firstRow + 1);
     for (int y = firstRow; y <= lastRow; ++y)
     {
         const auto fromDarkEnd = static_cast<float>(darkestAtTop ? y - firstRow : lastRow - y);
         const auto depth = 0.85f * std::pow(1.0f - fromDarkEnd / rows, 1.6f);
         for (int x = capChannelLeft; x <= capChannelRight; ++x)
-            shade.setPixelAt(x, y, juce::Colours::black.withAlpha(juce::jmax(depth, 0.03f)));
+            setWindowPixel(shade, resolution, x, y, juce::Colours::black.withAlpha(juce::jmax(depth, 0.03f)));
     }
     return shade;
 }
 } // namespace
 
-juce::Image drawFaderCap()
+juce::Image drawFaderCap(int resolution)
 {
-    juce::Image cap(juce::Image::ARGB, capWidth, capHeight, true);
-    drawShadowFringe(cap);
+    auto cap = blankImage(juce::Image::ARGB, capWidth, capHeight, resolution);
+    drawShadowFringe(cap, resolution);
 
-    juce::Graphics g(cap);
+    const auto context = drawingOn(cap, resolution);
+    auto& g = *context;
     const int bodyHeight = capBodyBottom - capBodyTop + 1;
     // The body is filled solid first, so that everything drawn on it keeps it opaque.
     g.setColour(juce::Colour(0xff2b2e33));
@@ -129,13 +131,13 @@ juce::Image drawFaderCap()
     return cap;
 }
 
-juce::Image drawUpperShade()
+juce::Image drawUpperShade(int resolution)
 {
-    return channelShade(capBodyTop, capBodyTop + 11, true);
+    return channelShade(capBodyTop, capBodyTop + 11, true, resolution);
 }
 
-juce::Image drawLowerShade()
+juce::Image drawLowerShade(int resolution)
 {
-    return channelShade(capBodyBottom - 11, capBodyBottom, false);
+    return channelShade(capBodyBottom - 11, capBodyBottom, false, resolution);
 }
 } // namespace korvo::art

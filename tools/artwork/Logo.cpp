@@ -42,10 +42,11 @@ void drawReelEmblem(juce::Graphics& g, juce::Point<float> centre, float radius)
 }
 } // namespace
 
-juce::Image drawLogo(const Typography& type)
+juce::Image drawLogo(const Typography& type, int resolution)
 {
-    juce::Image logo(juce::Image::ARGB, 206, 83, true);
-    juce::Graphics g(logo);
+    auto logo = blankImage(juce::Image::ARGB, 206, 83, resolution);
+    const auto context = drawingOn(logo, resolution);
+    auto& g = *context;
     drawReelEmblem(g, { 36.0f, 40.0f }, 26.0f);
 
     const auto wordmark = textOutline(type.bold(38.0f, 0.04f), "KORVO", { 70.0f, 15.0f, 124.0f, 36.0f });

@@ -8,5 +8,5 @@ namespace korvo::art
 {
 // The product logo, 206 x 83 on a transparent ground: a steel reel emblem, the KORVO wordmark and
 // the maker's name. Its right end stays clear for the update badge that can appear there.
-juce::Image drawLogo(const Typography& type);
+juce::Image drawLogo(const Typography& type, int resolution);
 } // namespace korvo::art

@@ -34,16 +34,16 @@ float ribbedSurface(float theta, float phase)
     return juce::jlimit(0.0f, 1.0f, (0.12f + 0.75f * facingLight) * relief);
 }
 
-// The brightness of one pixel row, sampled finely; a blurred frame also averages over the distance
-// the drum turns during one look.
-float rowBrightness(int row, float phase, bool blurred)
+// The brightness of one row of pixels (top and height in window pixels), sampled finely; a blurred frame
+// also averages over the distance the drum turns during one look.
+float rowBrightness(float top, float height, float phase, bool blurred)
 {
     constexpr int rowSamples = 8;
     const int turnSamples = blurred ? 12 : 1;
     float sum = 0.0f;
     for (int s = 0; s < rowSamples; ++s)
     {
-        const auto y = static_cast<float>(row) + (static_cast<float>(s) + 0.5f) / static_cast<float>(rowSamples);
+        const auto y = top + (static_cast<float>(s) + 0.5f) / static_cast<float>(rowSamples) * height;
         const auto sine = juce::jlimit(-1.0f, 1.0f, (y - drumCentreY) / drumRadius);
         const auto theta = std::asin(sine);
         for (int t = 0; t < turnSamples; ++t)
@@ -57,11 +57,19 @@ void drawDrum(juce::Graphics& g, juce::Rectangle<int> window, float phase, bool 
 {
     const juce::Colour deep(0xff16181b);
     const juce::Colour bright(0xffe3e7ec);
-    for (int y = window.getY(); y < window.getBottom(); ++y)
+    // One band of colour per row of the image's own pixels, however many there are to a window pixel.
+    const int resolution = resolutionOf(g);
+    const auto rowHeight = 1.0f / static_cast<float>(resolution);
+    for (int row = window.getY() * resolution; row < window.getBottom() * resolution; ++row)
     {
-        const auto shade = rowBrightness(y, phase, blurred);
+        const auto top = static_cast<float>(row) / static_cast<float>(resolution);
+        const auto shade = rowBrightness(top, rowHeight, phase, blurred);
         g.setColour(deep.interpolatedWith(bright, shade));
-        g.fillRect(window.getX(), y, window.getWidth(), 1);
+        if (resolution == 1)
+            g.fillRect(window.getX(), row, window.getWidth(), 1);
+        else
+            g.fillRect(juce::Rectangle<float>(static_cast<float>(window.getX()), top,
+                                              static_cast<float>(window.getWidth()), rowHeight));
     }
     // The housing's edges shade the drum where it disappears under them.
     const auto path = roundedBox(window.toFloat(), 2.0f);
@@ -79,12 +87,13 @@ void drawBearingBlock(juce::Graphics& g, juce::Rectangle<float> block, bool with
 }
 } // namespace
 
-juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, RollerFrame frame)
+juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, RollerFrame frame, int resolution)
 {
     const auto area = rect(layout::roller);
-    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-    juce::Graphics g(image);
-    g.drawImageAt(band, -area.getX(), -area.getY());
+    auto image = blankImage(juce::Image::RGB, area.getWidth(), area.getHeight(), resolution);
+    const auto context = drawingOn(image, resolution);
+    auto& g = *context;
+    placeImage(g, band, -area.getX(), -area.getY());
 
     // The pocket in the band that holds the drum.
     const juce::Rectangle<float> pocket(3.0f, 5.0f, 399.0f, 64.0f);

@@ -17,6 +17,7 @@ enum class RollerFrame
 };
 
 // One 405 x 83 frame, drawn on the band's steel under the roller so that its housing continues the
-// band seamlessly. Everything but the drum is the same in all four frames.
-juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, RollerFrame frame);
+// band seamlessly (the band is a picture at the same resolution). Everything but the drum is the same in
+// all four frames.
+juce::Image drawRollerFrame(const juce::Image& band, const Typography& type, RollerFrame frame, int resolution);
 } // namespace korvo::art

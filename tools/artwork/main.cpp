@@ -1,5 +1,6 @@
-// korvo-artwork: draws the window's 28 images (temp1.png ... temp28.png) into a folder and a contact
-// sheet for reviewing them. The images are committed; run this after changing how they are drawn.
+// korvo-artwork: draws the window's 28 images (temp1.png ... temp28.png, and the same at double
+// resolution, temp1@2x.png ...) into a folder, and a contact sheet of each set for reviewing them. The images are
+// committed; run this after changing how they are drawn.
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/ContactSheet.h"
 #include "tools/artwork/Typography.h"
@@ -41,28 +42,36 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const auto catalogue = korvo::art::drawCatalogue(type);
     if (!artworkFolder.createDirectory())
     {
         std::cerr << "korvo-artwork: cannot create " << artworkFolder.getFullPathName() << "\n";
         return 1;
     }
-    for (const auto& entry : catalogue)
+    // The window's own resolution, then double resolution: tempN.png and tempN@2x.png, and a contact sheet
+    // of each.
+    for (const int resolution : { 1, 2 })
     {
-        const auto file = artworkFolder.getChildFile(entry.name + ".png");
-        if (!writePng(file, entry.image))
+        const auto suffix = resolution == 1 ? juce::String() : "@" + juce::String(resolution) + "x";
+        const auto catalogue = korvo::art::drawCatalogue(type, resolution);
+        for (const auto& entry : catalogue)
         {
-            std::cerr << "korvo-artwork: cannot write " << file.getFullPathName() << "\n";
+            const auto file = artworkFolder.getChildFile(entry.name + suffix + ".png");
+            if (!writePng(file, entry.image))
+            {
+                std::cerr << "korvo-artwork: cannot write " << file.getFullPathName() << "\n";
+                return 1;
+            }
+        }
+        const auto sheet = contactSheet.getSiblingFile(contactSheet.getFileNameWithoutExtension() + suffix +
+                                                       contactSheet.getFileExtension());
+        if (!sheet.getParentDirectory().createDirectory() ||
+            !writePng(sheet, korvo::art::drawContactSheet(catalogue, type, resolution)))
+        {
+            std::cerr << "korvo-artwork: cannot write " << sheet.getFullPathName() << "\n";
             return 1;
         }
     }
-    if (!contactSheet.getParentDirectory().createDirectory() ||
-        !writePng(contactSheet, korvo::art::drawContactSheet(catalogue, type)))
-    {
-        std::cerr << "korvo-artwork: cannot write " << contactSheet.getFullPathName() << "\n";
-        return 1;
-    }
-    std::cout << "korvo-artwork: wrote " << catalogue.size() << " images to " << artworkFolder.getFullPathName()
-              << " and the contact sheet " << contactSheet.getFullPathName() << "\n";
+    std::cout << "korvo-artwork: wrote the images at 1x and 2x to " << artworkFolder.getFullPathName()
+              << " and their contact sheets beside " << contactSheet.getFullPathName() << "\n";
     return 0;
 }

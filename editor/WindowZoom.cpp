@@ -1,0 +1,38 @@
+#include "editor/WindowZoom.h"
+
+#include "plugin/UserSettings.h"
+
+#include <algorithm>
+
+namespace korvo
+{
+namespace
+{
+constexpr const char* kZoomKey = "windowZoom";
+
+bool isAChoice(int percent)
+{
+    return std::find(kWindowZooms.begin(), kWindowZooms.end(), percent) != kWindowZooms.end();
+}
+} // namespace
+
+int savedWindowZoom()
+{
+    const auto options = userSettingsOptions();
+    const auto file = options.getDefaultFile();
+    if (!file.existsAsFile())
+        return 100;
+    const juce::PropertiesFile settings(file, options);
+    const auto percent = settings.getIntValue(kZoomKey, 100);
+    return isAChoice(percent) ? percent : 100;
+}
+
+bool saveWindowZoom(int percent)
+{
+    if (!isAChoice(percent))
+        return false;
+    juce::PropertiesFile settings(userSettingsOptions());
+    settings.setValue(kZoomKey, percent);
+    return settings.saveIfNeeded();
+}
+} // namespace korvo
