@@ -17,8 +17,9 @@
 namespace
 {
 constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-constexpr int kLoopBlocks = 94; // about one second of input, repeated
+constexpr int kBlock = 512;     // what hosts commonly use, and the engine's figures
+constexpr int kLiveBlock = 32;  // what a musician playing live sets in the host
+constexpr int kLoopBlocks = 94; // about one second of input (at 512-sample blocks), repeated
 
 // A hot input (peaks at 1.5) so that the limiter works all the time, made once so that its cost stays
 // out of the measurement.
@@ -36,12 +37,13 @@ struct HotInput
         }
     }
 
-    // Copies block number `index` (wrapping around) into the processing buffers.
+    // Copies block number `index` of `size` samples (wrapping around) into the processing buffers.
     template <typename Sample>
-    void copyBlock(long index, Sample* l, Sample* r) const
+    void copyBlock(long index, Sample* l, Sample* r, int size = kBlock) const
     {
-        const auto start = static_cast<size_t>(index % kLoopBlocks) * kBlock;
-        for (size_t i = 0; i < kBlock; ++i)
+        const auto blocks = static_cast<long>(left.size()) / size;
+        const auto start = static_cast<size_t>(index % blocks) * static_cast<size_t>(size);
+        for (size_t i = 0; i < static_cast<size_t>(size); ++i)
         {
             l[i] = static_cast<Sample>(left[start + i]);
             r[i] = static_cast<Sample>(right[start + i]);
@@ -55,10 +57,10 @@ const HotInput& hotInput()
     return input;
 }
 
-void reportRealtime(benchmark::State& state)
+void reportRealtime(benchmark::State& state, int blockSize = kBlock)
 {
     state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / kRate, benchmark::Counter::kIsRate);
 }
 
 enum class Scenario
@@ -129,10 +131,10 @@ void literalEngineBlocks(benchmark::State& state, Scenario scenario)
     reportRealtime(state);
 }
 
-void setUp(KorvoAudioProcessor& processor, Scenario scenario)
+void setUp(KorvoAudioProcessor& processor, Scenario scenario, int blockSize)
 {
-    processor.setRateAndBufferSizeDetails(kRate, kBlock);
-    processor.prepareToPlay(kRate, kBlock);
+    processor.setRateAndBufferSizeDetails(kRate, blockSize);
+    processor.prepareToPlay(kRate, blockSize);
     processor.dbDistortion->setValueNotifyingHost(0.5f);
     processor.dbFilter->setValueNotifyingHost(static_cast<float>(filterLevelFor(scenario)));
     processor.dbDelay->setValueNotifyingHost(0.5f);
@@ -142,50 +144,52 @@ void setUp(KorvoAudioProcessor& processor, Scenario scenario)
 
 // One block of the hot input per iteration, handed to process(buffer, blockNumber) as a stereo buffer.
 template <typename Sample, typename Process>
-void hotBlocks(benchmark::State& state, Process process)
+void hotBlocks(benchmark::State& state, Process process, int blockSize = kBlock)
 {
-    std::vector<Sample> left(kBlock), right(kBlock);
+    std::vector<Sample> left(static_cast<size_t>(blockSize)), right(static_cast<size_t>(blockSize));
     long block = 0;
     for (auto _ : state)
     {
-        hotInput().copyBlock(block, left.data(), right.data());
+        hotInput().copyBlock(block, left.data(), right.data(), blockSize);
         Sample* channels[2] = { left.data(), right.data() };
-        juce::AudioBuffer<Sample> buffer(channels, 2, kBlock);
+        juce::AudioBuffer<Sample> buffer(channels, 2, blockSize);
         process(buffer, ++block);
         benchmark::DoNotOptimize(left.data());
     }
-    reportRealtime(state);
+    reportRealtime(state, blockSize);
 }
 
-// The processor's processBlock, as a host calls it: stereo, 48 kHz, 512-sample blocks.
+// The processor's processBlock, as a host calls it: stereo, 48 kHz, blocks of the given size.
 template <typename Sample>
-void processorBlocks(benchmark::State& state, Scenario scenario)
+void processorBlocks(benchmark::State& state, Scenario scenario, int blockSize)
 {
     KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
-    setUp(processor, scenario);
+    setUp(processor, scenario, blockSize);
     juce::MidiBuffer midi;
-    hotBlocks<Sample>(state,
-                      [&](juce::AudioBuffer<Sample>& buffer, long block)
-                      {
-                          if (scenario == Scenario::stopRunning &&
-                              (block * kBlock) % static_cast<long>(kRate / 2) < kBlock)
-                          {
-                              // Keep a slow-down in progress: release and engage again twice a second.
-                              processor.dbStop1_2->setValueNotifyingHost(processor.dbStop1_2->get() ? 0.0f : 1.0f);
-                          }
-                          processor.processBlock(buffer, midi);
-                      });
+    hotBlocks<Sample>(
+        state,
+        [&](juce::AudioBuffer<Sample>& buffer, long block)
+        {
+            if (scenario == Scenario::stopRunning && (block * blockSize) % static_cast<long>(kRate / 2) < blockSize)
+            {
+                // Keep a slow-down in progress: release and engage again twice a second.
+                processor.dbStop1_2->setValueNotifyingHost(processor.dbStop1_2->get() ? 0.0f : 1.0f);
+            }
+            processor.processBlock(buffer, midi);
+        },
+        blockSize);
 }
 
 // The literal block processing, reading the same parameters.
 template <typename Sample>
-void literalProcessorBlocks(benchmark::State& state, Scenario scenario)
+void literalProcessorBlocks(benchmark::State& state, Scenario scenario, int blockSize)
 {
     KorvoAudioProcessor processor(juce::URL("http://127.0.0.1:9/korvo_update.php"));
-    setUp(processor, scenario);
+    setUp(processor, scenario, blockSize);
     korvo::reference::LiteralBlockProcessor literal(processor);
-    literal.prepare(kRate, kBlock);
-    hotBlocks<Sample>(state, [&](juce::AudioBuffer<Sample>& buffer, long) { literal.process(buffer); });
+    literal.prepare(kRate, blockSize);
+    hotBlocks<Sample>(
+        state, [&](juce::AudioBuffer<Sample>& buffer, long) { literal.process(buffer); }, blockSize);
 }
 
 // JUCE's dsp module doing the same work.
@@ -197,28 +201,39 @@ void juceChainBlocks(benchmark::State& state)
     hotBlocks<Sample>(state, [&](juce::AudioBuffer<Sample>& buffer, long) { chain.process(buffer); });
 }
 
-// Each Korvo figure next to its literal counterpart, in the order the summary lists them.
+// Each Korvo figure next to its literal counterpart, in the order the summary lists them: processBlock
+// at 512-sample blocks ("ProcessBlock/...") and at 32 ("ProcessBlock32/..."), then the engine alone and
+// the JUCE chain.
 void registerBenchmarks()
 {
     const struct
     {
         const char* name;
         Scenario scenario;
-    } scenarios[] = { { "AllStages", Scenario::allStages }, { "NeutralFilter", Scenario::neutralFilter } };
+    } scenarios[] = { { "AllStages", Scenario::allStages },
+                      { "NeutralFilter", Scenario::neutralFilter },
+                      { "StopRunning", Scenario::stopRunning } };
 
+    for (const int blockSize : { kBlock, kLiveBlock })
+        for (const auto& s : scenarios)
+            for (const char* precision : { "Float", "Double" })
+            {
+                const std::string name =
+                    std::string(blockSize == kBlock ? "ProcessBlock/" : "ProcessBlock32/") + precision + "/" + s.name;
+                const bool isFloat = std::string(precision) == "Float";
+                benchmark::RegisterBenchmark(name.c_str(), isFloat ? processorBlocks<float> : processorBlocks<double>,
+                                             s.scenario, blockSize);
+                // The literal block processing has no tape stop of its own to compare with.
+                if (s.scenario != Scenario::stopRunning)
+                    benchmark::RegisterBenchmark(("Literal/" + name).c_str(),
+                                                 isFloat ? literalProcessorBlocks<float>
+                                                         : literalProcessorBlocks<double>,
+                                                 s.scenario, blockSize);
+            }
     for (const auto& s : scenarios)
     {
-        const std::string name = s.name;
-        benchmark::RegisterBenchmark(("ProcessBlock/Float/" + name).c_str(), processorBlocks<float>, s.scenario);
-        benchmark::RegisterBenchmark(("Literal/ProcessBlock/Float/" + name).c_str(), literalProcessorBlocks<float>,
-                                     s.scenario);
-        benchmark::RegisterBenchmark(("ProcessBlock/Double/" + name).c_str(), processorBlocks<double>, s.scenario);
-        benchmark::RegisterBenchmark(("Literal/ProcessBlock/Double/" + name).c_str(), literalProcessorBlocks<double>,
-                                     s.scenario);
-    }
-    benchmark::RegisterBenchmark("ProcessBlock/Float/StopRunning", processorBlocks<float>, Scenario::stopRunning);
-    for (const auto& s : scenarios)
-    {
+        if (s.scenario == Scenario::stopRunning)
+            continue;
         const std::string name = s.name;
         benchmark::RegisterBenchmark(("Engine/" + name).c_str(), engineBlocks, s.scenario);
         benchmark::RegisterBenchmark(("Literal/Engine/" + name).c_str(), literalEngineBlocks, s.scenario);

@@ -30,3 +30,18 @@ function(korvo_allow_sanitizer_runtime_from_host)
     endforeach()
   endif()
 endfunction()
+
+# Under the sanitizers JUCE's own module sources (the framework's, not ours) compile at -O0 and without
+# UBSan's checks: AddressSanitizer and ThreadSanitizer still watch every access they make, and the
+# optimiser, which spends a long time on instrumented code, is what made these few very large files most
+# of a sanitizer build's time (-O0 compiles them about four times faster). Our own code keeps the
+# preset's optimisation and every sanitizer. Call after the targets that compile JUCE's modules exist.
+function(korvo_compile_juce_modules_quickly_under_sanitizers)
+  if(KORVO_SANITIZE STREQUAL "")
+    return()
+  endif()
+  file(GLOB juce_module_sources "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.cpp")
+  set_source_files_properties(${juce_module_sources}
+    DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/plugin"
+    PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined")
+endfunction()

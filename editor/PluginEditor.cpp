@@ -228,6 +228,7 @@ void KorvoAudioProcessorEditor::setZoomPercent(int percent)
 {
     if (std::find(korvo::kWindowZooms.begin(), korvo::kWindowZooms.end(), percent) == korvo::kWindowZooms.end())
         return;
+    // Kept for new windows where the settings file can be written; this window takes it either way.
     korvo::saveWindowZoom(percent);
     if (percent == zoomPercent)
         return;
