@@ -163,8 +163,8 @@ void KorvoAudioProcessorEditor::drawScope(const std::array<double, kHistorySize>
     scopeImage.clear(scopeImage.getBounds(), juce::Colours::transparentBlack);
     juce::Graphics g(scopeImage);
     // In window pixels, whatever the image's resolution (at 1x no transform at all).
-    if (scopeResolution != 1)
-        g.addTransform(juce::AffineTransform::scale(static_cast<float>(scopeResolution)));
+    if (const int resolution = scopeResolution(); resolution != 1)
+        g.addTransform(juce::AffineTransform::scale(static_cast<float>(resolution)));
 
     const auto drawLines = [&](const std::array<double, kHistorySize>& values, juce::Colour colour)
     {

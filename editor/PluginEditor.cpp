@@ -176,6 +176,11 @@ void KorvoAudioProcessorEditor::resized()
     notificationButton.setBounds(rect(layout::notificationBadge));
 }
 
+int KorvoAudioProcessorEditor::scopeResolution() const
+{
+    return scopeImage.getWidth() / layout::scopeStrip.width;
+}
+
 void KorvoAudioProcessorEditor::paint(juce::Graphics& g)
 {
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
@@ -185,15 +190,14 @@ void KorvoAudioProcessorEditor::paint(juce::Graphics& g)
     if (!audioProcessor.dbEnable->get())
         return;
     // The scope is drawn at the resolution of the screen it shows on.
-    if (const int resolution = korvo::pictureResolutionFor(g); resolution != scopeResolution)
+    if (const int resolution = korvo::pictureResolutionFor(g); resolution != scopeResolution())
     {
-        scopeResolution = resolution;
         scopeImage = juce::Image(juce::Image::ARGB, layout::scopeStrip.width * resolution,
                                  layout::scopeStrip.height * resolution, true);
         if (scopeDrawn)
             drawScope(drawnScope.display);
     }
-    if (scopeResolution == 1)
+    if (scopeResolution() == 1)
     {
         g.drawImageAt(scopeImage, layout::scopeStrip.x, layout::scopeStrip.y);
         return;

@@ -57,9 +57,9 @@ public:
 
     static constexpr int kHistorySize = 200;
     std::array<double, kHistorySize> levelHistory {};
-    // The scope strip as last drawn, at scopeResolution image pixels to a window pixel.
+    // The scope strip as last drawn, at scopeResolution() image pixels to a window pixel.
     juce::Image scopeImage;
-    int scopeResolution = 1;
+    int scopeResolution() const;
     std::array<double, kHistorySize> markerHistory {};
     int markerCounter = 0;
     bool rollerPhase = false;

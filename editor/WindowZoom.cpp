@@ -18,12 +18,7 @@ bool isAChoice(int percent)
 
 int savedWindowZoom()
 {
-    const auto options = userSettingsOptions();
-    const auto file = options.getDefaultFile();
-    if (!file.existsAsFile())
-        return 100;
-    const juce::PropertiesFile settings(file, options);
-    const auto percent = settings.getIntValue(kZoomKey, 100);
+    const auto percent = userSetting(kZoomKey).getIntValue();
     return isAChoice(percent) ? percent : 100;
 }
 

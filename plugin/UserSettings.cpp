@@ -18,13 +18,19 @@ juce::PropertiesFile::Options userSettingsOptions()
     return options;
 }
 
-bool isUpdateCheckOffInUserSettings()
+juce::String userSetting(const char* key)
 {
     const auto options = userSettingsOptions();
     const auto file = options.getDefaultFile();
+    // Only read: a missing file stays missing until something is saved.
     if (!file.existsAsFile())
-        return false;
+        return {};
     const juce::PropertiesFile settings(file, options);
-    return settings.getValue("updateCheck").trim().equalsIgnoreCase("off");
+    return settings.getValue(key).trim();
+}
+
+bool isUpdateCheckOffInUserSettings()
+{
+    return userSetting("updateCheck").equalsIgnoreCase("off");
 }
 } // namespace korvo

@@ -9,6 +9,9 @@ namespace korvo
 // Support/TARVIK-AUDIO, on Windows the roaming application data folder).
 juce::PropertiesFile::Options userSettingsOptions();
 
+// One value from the user's settings file, trimmed; empty when the file or the key is missing.
+juce::String userSetting(const char* key);
+
 // The user's settings say updateCheck = off.
 bool isUpdateCheckOffInUserSettings();
 } // namespace korvo

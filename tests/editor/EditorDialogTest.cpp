@@ -3,6 +3,7 @@
 #include "editor/DialogTexts.h"
 
 using korvo::test::EditorTest;
+using korvo::test::pumpMessages;
 
 namespace
 {

@@ -2,14 +2,10 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/PreferredLanguages.h"
+#include "tests/support/PumpMessages.h"
 #include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
-
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
 
 namespace korvo::test
 {
@@ -92,14 +88,6 @@ protected:
     {
         for (int i = 0; i < times; ++i)
             editor->timerCallback();
-    }
-
-    static void pumpMessages(int milliseconds = 200)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-        while (juce::Time::getMillisecondCounter() < end)
-            if (!juce::detail::dispatchNextMessageOnSystemQueue(true))
-                juce::Thread::sleep(5);
     }
 
     void set(juce::AudioProcessorParameter* parameter, bool on) { parameter->setValueNotifyingHost(on ? 1.0f : 0.0f); }

@@ -6,6 +6,7 @@
 #include <map>
 
 using korvo::test::EditorTest;
+using korvo::test::pumpMessages;
 
 namespace
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 using korvo::test::EditorTest;
+using korvo::test::pumpMessages;
 
 namespace
 {

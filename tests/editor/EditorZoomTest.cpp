@@ -13,6 +13,7 @@
 #include <vector>
 
 using korvo::test::EditorTest;
+using korvo::test::pumpMessages;
 
 namespace
 {
@@ -29,10 +30,7 @@ public:
         addToDesktop(0);
         setVisible(true);
         // Clicks reach the window only once the X server shows it.
-        const auto end = juce::Time::getMillisecondCounter() + 100;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (!juce::detail::dispatchNextMessageOnSystemQueue(true))
-                juce::Thread::sleep(5);
+        pumpMessages(100);
     }
     ~HostWindow() override
     {

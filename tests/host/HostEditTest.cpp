@@ -2,6 +2,7 @@
 // real mouse clicks on the open window, and nothing written from the audio thread.
 #include "plugin/ParameterTable.h"
 #include "tests/host/HostFixture.h"
+#include "tests/support/PumpMessages.h"
 #include "tests/support/RuleSwitches.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,9 @@
 #include <thread>
 #include <vector>
 
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-void pumpMessages(int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::detail::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(2);
-}
+using korvo::test::pumpMessages;
 
 // Everything the host hears about its parameters: gestures and value changes, with the thread they come on.
 class HostSide : public juce::AudioProcessorListener
