@@ -1,5 +1,6 @@
 #include "dsp/CDSP.h"
 
+#include "dsp/ExactExp.h"
 #include "dsp/Flush.h"
 #include "dsp/StereoLanes.h"
 #include "dsp/WidestSimd.h"
@@ -82,9 +83,20 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         peak = korvo::flush(held);
         return envelope;
     };
+    const auto exponentFor = [](double envelope) { return (envelope / -20.0) * 2.302585092994046; };
     // exp(-0) is exactly 1: a limiter at rest costs no exp.
-    const auto gainFor = [](double envelope)
-    { return envelope == 0.0 ? 1.0 : std::exp((envelope / -20.0) * 2.302585092994046); };
+    const auto gainFor = [&](double envelope) { return envelope == 0.0 ? 1.0 : std::exp(exponentFor(envelope)); };
+    // The envelope's recursion runs one sample after the other, but nothing in it waits for a gain: so a
+    // stretch of samples takes its envelopes first, then all its gains at once from the exact exp, which
+    // works out several at a time.
+    korvo::Lanes mix[kChunk];
+    double gain[kChunk] {};
+    const auto gainsFromEnvelopes = [&](int from, int to)
+    {
+        for (int j = from; j < to; ++j)
+            gain[j] = exponentFor(gain[j]);
+        korvo::exactExp(gain + from, gain + from, to - from);
+    };
 
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
     double smoothedLeft = limiterSmoothed[0], smoothedRight = limiterSmoothed[1];
@@ -102,11 +114,16 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     {
         for (; i < count; ++i)
         {
-            const double y = mixAt(i)[0];
-            const double out = y * gainFor(follow(reductionOf(y), peakLeft, smoothedLeft));
-            outLeft[i] = out;
+            mix[i] = mixAt(i);
+            gain[i] = follow(reductionOf(mix[i][0]), peakLeft, smoothedLeft);
+        }
+        gainsFromEnvelopes(0, count);
+        for (int j = 0; j < count; ++j)
+        {
+            const double out = mix[j][0] * gain[j];
+            outLeft[j] = out;
             meterValue = (out + 0.0) * 0.5;
-            meter[i] = meterValue;
+            meter[j] = meterValue;
         }
         peakRight = smoothedRight = 0.0;
     }
@@ -127,12 +144,17 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         }
         if (linked())
         {
+            const int first = i;
             for (; i < count; ++i)
             {
-                const korvo::Lanes y = mixAt(i);
-                const double r = sharedReduction(y[0], y[1]);
-                const korvo::Lanes out = y * korvo::both(gainFor(follow(r, peakLeft, smoothedLeft)));
-                emit(i, out[0], out[1]);
+                mix[i] = mixAt(i);
+                gain[i] = follow(sharedReduction(mix[i][0], mix[i][1]), peakLeft, smoothedLeft);
+            }
+            gainsFromEnvelopes(first, count);
+            for (int j = first; j < count; ++j)
+            {
+                const korvo::Lanes out = mix[j] * korvo::both(gain[j]);
+                emit(j, out[0], out[1]);
             }
             peakRight = peakLeft;
             smoothedRight = smoothedLeft;
