@@ -1,6 +1,7 @@
 #include "dsp/CDSP.h"
 
 #include "dsp/ExactExp.h"
+#include "dsp/ExactLog10.h"
 #include "dsp/Flush.h"
 #include "dsp/StereoLanes.h"
 #include "dsp/WidestSimd.h"
@@ -15,28 +16,29 @@ namespace
 // skip log10; their reduction is exactly 0 either way.
 constexpr double kNoReductionBelow = 0.88;
 
-// The reduction of a sample at or above kNoReductionBelow.
-double reductionAbove(double y) noexcept
+// The reduction of a sample at or above kNoReductionBelow, from log10 of its magnitude.
+double reductionFromLog(double log10OfMagnitude) noexcept
 {
-    const double level = korvo::flush(20.0 * std::log10(std::fabs(y)));
+    const double level = korvo::flush(20.0 * log10OfMagnitude);
     const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
     return level - target;
 }
 
-double reductionOf(double y) noexcept
+double reductionAbove(double y) noexcept
 {
-    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionAbove(y);
+    return reductionFromLog(std::log10(std::fabs(y)));
 }
 
 // Above the knee at -1.05 dB (|y| = 0.88610) the reduction rises with the level. When both channels are
 // above 0.8865 (-1.047 dB) and one is louder by a factor of at least 1 + 2^-20, its log10 is larger by at
 // least 4e-7, far beyond log10's error of a few units in the last place, and every later step keeps
 // the order: the larger of the two reductions is the louder channel's, and the other's log10 is spared.
-// Channels closer than that take both.
+// Channels closer than that take both. `above(channel)` gives a channel's reductionAbove.
 constexpr double kRisingFrom = 0.8865;
 constexpr double kClearlyLouder = 1.0 + 1.0 / 1048576.0;
 
-double sharedReduction(double left, double right) noexcept
+template <typename ReductionAbove>
+double sharedReduction(double left, double right, ReductionAbove above) noexcept
 {
     const double l = std::fabs(left), r = std::fabs(right);
     if (l < kNoReductionBelow && r < kNoReductionBelow)
@@ -44,11 +46,16 @@ double sharedReduction(double left, double right) noexcept
     if (l >= kRisingFrom && r >= kRisingFrom)
     {
         if (l >= r * kClearlyLouder)
-            return reductionAbove(left);
+            return above(0);
         if (r >= l * kClearlyLouder)
-            return reductionAbove(right);
+            return above(1);
     }
-    return std::max(reductionOf(left), reductionOf(right));
+    return std::max(l < kNoReductionBelow ? 0.0 : above(0), r < kNoReductionBelow ? 0.0 : above(1));
+}
+
+double sharedReduction(double left, double right) noexcept
+{
+    return sharedReduction(left, right, [&](int channel) { return reductionAbove(channel == 0 ? left : right); });
 }
 } // namespace
 
@@ -90,12 +97,59 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     // stretch of samples takes its envelopes first, then all its gains at once from the exact exp, which
     // works out several at a time.
     korvo::Lanes mix[kChunk];
-    double gain[kChunk] {};
+    double gain[kChunk];
     const auto gainsFromEnvelopes = [&](int from, int to)
     {
+        bool atRest = true;
         for (int j = from; j < to; ++j)
+        {
+            atRest &= gain[j] == 0.0;
             gain[j] = exponentFor(gain[j]);
-        korvo::exactExp(gain + from, gain + from, to - from);
+        }
+        // Every envelope 0: every gain is 1 without an exp.
+        if (atRest)
+            std::fill(gain + from, gain + to, 1.0);
+        else
+            korvo::exactExp(gain + from, to - from);
+    };
+    // Likewise the reductions of a stretch (shared by both channels, or the left one's in mono): every mix
+    // first, then the log10s of the magnitudes that can be reduced, packed into one list and taken all at
+    // once from the exact log10, then each sample's reduction from them.
+    double reduction[kChunk];
+    const auto reductionsOf = [&](int from, int to, bool stereo)
+    {
+        double loudest = 0.0;
+        for (int j = from; j < to; ++j)
+        {
+            mix[j] = mixAt(j);
+            loudest = std::max(loudest, std::max(std::fabs(mix[j][0]), std::fabs(mix[j][1])));
+            reduction[j] = 0.0;
+        }
+        if (loudest < kNoReductionBelow)
+            return;
+        double packed[2 * kChunk];
+        int slot[2 * kChunk];
+        int needed = 0;
+        for (int j = from; j < to; ++j)
+            for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
+                if (const double magnitude = std::fabs(mix[j][channel]); magnitude >= kNoReductionBelow)
+                {
+                    packed[needed] = magnitude;
+                    slot[needed++] = 2 * j + channel;
+                }
+        korvo::exactLog10(packed, needed);
+        // Only the magnitudes that can be reduced have their log10 here, and only theirs are read.
+        double magnitudeLog[2 * kChunk];
+        for (int n = 0; n < needed; ++n)
+            magnitudeLog[slot[n]] = packed[n];
+        for (int j = from; j < to; ++j)
+        {
+            const auto above = [&](int channel) { return reductionFromLog(magnitudeLog[2 * j + channel]); };
+            if (stereo)
+                reduction[j] = sharedReduction(mix[j][0], mix[j][1], above);
+            else if (std::fabs(mix[j][0]) >= kNoReductionBelow)
+                reduction[j] = above(0);
+        }
     };
 
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
@@ -112,11 +166,9 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     int i = 0;
     if (mono)
     {
+        reductionsOf(0, count, false);
         for (; i < count; ++i)
-        {
-            mix[i] = mixAt(i);
-            gain[i] = follow(reductionOf(mix[i][0]), peakLeft, smoothedLeft);
-        }
+            gain[i] = follow(reduction[i], peakLeft, smoothedLeft);
         gainsFromEnvelopes(0, count);
         for (int j = 0; j < count; ++j)
         {
@@ -145,11 +197,9 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         if (linked())
         {
             const int first = i;
+            reductionsOf(first, count, true);
             for (; i < count; ++i)
-            {
-                mix[i] = mixAt(i);
-                gain[i] = follow(sharedReduction(mix[i][0], mix[i][1]), peakLeft, smoothedLeft);
-            }
+                gain[i] = follow(reduction[i], peakLeft, smoothedLeft);
             gainsFromEnvelopes(first, count);
             for (int j = first; j < count; ++j)
             {

@@ -111,7 +111,10 @@ __attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* o
     const __m256i exponent = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
     const __m256i onPath = _mm256_and_si256(_mm256_cmpgt_epi64(exponent, _mm256_set1_epi64x(kLowestExponent - 1)),
                                             _mm256_cmpgt_epi64(_mm256_set1_epi64x(kFirstExponentAbove), exponent));
-    if (_mm256_movemask_pd(_mm256_castsi256_pd(onPath)) != 0xf)
+    // Below 2^-54 in magnitude (0 included) the library returns 1 + x, which stays in the lanes too: the
+    // limiter's gain for an envelope at rest or nearly so.
+    const __m256i tiny = _mm256_cmpgt_epi64(_mm256_set1_epi64x(kLowestExponent), exponent);
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_or_si256(onPath, tiny))) != 0xf)
     {
         libraryExpOfEach(in, out, 4);
         return;
@@ -138,7 +141,8 @@ __attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* o
         _mm256_fmadd_pd(_mm256_fmadd_pd(r, _mm256_set1_pd(kC3), _mm256_set1_pd(kC2)), r2, _mm256_add_pd(tail, r));
     const __m256d high = _mm256_fmadd_pd(r, _mm256_set1_pd(kC5), _mm256_set1_pd(kC4));
     const __m256d sum = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), high, low);
-    _mm256_storeu_pd(out, _mm256_fmadd_pd(scale, sum, scale));
+    _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_fmadd_pd(scale, sum, scale), _mm256_add_pd(_mm256_set1_pd(1.0), x),
+                                           _mm256_castsi256_pd(tiny)));
 }
 
 __attribute__((target("avx2,fma"))) void inLanes(const double* in, double* out, int count) noexcept
@@ -193,16 +197,16 @@ const bool lanesChosen = chooseLanes();
 #endif
 } // namespace
 
-void exactExp(const double* in, double* out, int count) noexcept
+void exactExp(double* values, int count) noexcept
 {
 #if defined(KORVO_EXACT_EXP_IN_LANES)
     if (lanesChosen)
     {
-        inLanes(in, out, count);
+        inLanes(values, values, count);
         return;
     }
 #endif
-    libraryExpOfEach(in, out, count);
+    libraryExpOfEach(values, values, count);
 }
 
 bool exactExpIsVectorised() noexcept
