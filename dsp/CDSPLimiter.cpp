@@ -17,45 +17,34 @@ namespace
 constexpr double kNoReductionBelow = 0.88;
 
 // The reduction of a sample at or above kNoReductionBelow, from log10 of its magnitude.
-double reductionFromLog(double log10OfMagnitude) noexcept
+inline double reductionFromLog(double log10OfMagnitude) noexcept
 {
     const double level = korvo::flush(20.0 * log10OfMagnitude);
     const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
     return level - target;
 }
 
-double reductionAbove(double y) noexcept
+double reductionOf(double y) noexcept
 {
-    return reductionFromLog(std::log10(std::fabs(y)));
+    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionFromLog(std::log10(std::fabs(y)));
 }
 
 // Above the knee at -1.05 dB (|y| = 0.88610) the reduction rises with the level. When both channels are
 // above 0.8865 (-1.047 dB) and one is louder by a factor of at least 1 + 2^-20, its log10 is larger by at
 // least 4e-7, far beyond log10's error of a few units in the last place, and every later step keeps
-// the order: the larger of the two reductions is the louder channel's, and the other's log10 is spared.
-// Channels closer than that take both. `above(channel)` gives a channel's reductionAbove.
+// the order: the louder channel's reduction is the larger. Channels closer than that take the larger of
+// the two. (Between the knee and -1 dB a reduction is slightly negative, so neither is ever taken as 0.)
 constexpr double kRisingFrom = 0.8865;
 constexpr double kClearlyLouder = 1.0 + 1.0 / 1048576.0;
 
-template <typename ReductionAbove>
-double sharedReduction(double left, double right, ReductionAbove above) noexcept
+// The reduction both channels share, from their magnitudes and their own reductions (0 below
+// kNoReductionBelow).
+inline double sharedReduction(double left, double right, double leftReduction, double rightReduction) noexcept
 {
-    const double l = std::fabs(left), r = std::fabs(right);
-    if (l < kNoReductionBelow && r < kNoReductionBelow)
-        return 0.0;
-    if (l >= kRisingFrom && r >= kRisingFrom)
-    {
-        if (l >= r * kClearlyLouder)
-            return above(0);
-        if (r >= l * kClearlyLouder)
-            return above(1);
-    }
-    return std::max(l < kNoReductionBelow ? 0.0 : above(0), r < kNoReductionBelow ? 0.0 : above(1));
-}
-
-double sharedReduction(double left, double right) noexcept
-{
-    return sharedReduction(left, right, [&](int channel) { return reductionAbove(channel == 0 ? left : right); });
+    const bool bothRising = left >= kRisingFrom && right >= kRisingFrom;
+    return bothRising && left >= right * kClearlyLouder   ? leftReduction
+           : bothRising && right >= left * kClearlyLouder ? rightReduction
+                                                          : std::max(leftReduction, rightReduction);
 }
 } // namespace
 
@@ -114,42 +103,38 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     };
     // Likewise the reductions of a stretch (shared by both channels, or the left one's in mono): every mix
     // first, then the log10s of the magnitudes that can be reduced, packed into one list and taken all at
-    // once from the exact log10, then each sample's reduction from them.
+    // once from the exact log10, then each channel's and each sample's reduction from them.
     double reduction[kChunk];
     const auto reductionsOf = [&](int from, int to, bool stereo)
     {
+        double channelReduction[2 * kChunk];
         double loudest = 0.0;
         for (int j = from; j < to; ++j)
         {
             mix[j] = mixAt(j);
             loudest = std::max(loudest, std::max(std::fabs(mix[j][0]), std::fabs(mix[j][1])));
-            reduction[j] = 0.0;
+            channelReduction[2 * j] = channelReduction[2 * j + 1] = 0.0;
         }
-        if (loudest < kNoReductionBelow)
-            return;
-        double packed[2 * kChunk];
-        int slot[2 * kChunk];
-        int needed = 0;
-        for (int j = from; j < to; ++j)
-            for (int channel = 0; channel < (stereo ? 2 : 1); ++channel)
-                if (const double magnitude = std::fabs(mix[j][channel]); magnitude >= kNoReductionBelow)
-                {
-                    packed[needed] = magnitude;
-                    slot[needed++] = 2 * j + channel;
-                }
-        korvo::exactLog10(packed, needed);
-        // Only the magnitudes that can be reduced have their log10 here, and only theirs are read.
-        double magnitudeLog[2 * kChunk];
-        for (int n = 0; n < needed; ++n)
-            magnitudeLog[slot[n]] = packed[n];
-        for (int j = from; j < to; ++j)
+        if (loudest >= kNoReductionBelow)
         {
-            const auto above = [&](int channel) { return reductionFromLog(magnitudeLog[2 * j + channel]); };
-            if (stereo)
-                reduction[j] = sharedReduction(mix[j][0], mix[j][1], above);
-            else if (std::fabs(mix[j][0]) >= kNoReductionBelow)
-                reduction[j] = above(0);
+            double packed[2 * kChunk];
+            int slot[2 * kChunk];
+            int needed = 0;
+            for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
+            {
+                // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
+                packed[needed] = std::fabs(mix[n / 2][n % 2]);
+                slot[needed] = n;
+                needed += packed[needed] >= kNoReductionBelow ? 1 : 0;
+            }
+            korvo::exactLog10(packed, needed);
+            for (int k = 0; k < needed; ++k)
+                channelReduction[slot[k]] = reductionFromLog(packed[k]);
         }
+        for (int j = from; j < to; ++j)
+            reduction[j] = stereo ? sharedReduction(std::fabs(mix[j][0]), std::fabs(mix[j][1]), channelReduction[2 * j],
+                                                    channelReduction[2 * j + 1])
+                                  : channelReduction[2 * j];
     };
 
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
@@ -187,7 +172,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         for (; i < count && !linked(); ++i)
         {
             const korvo::Lanes y = mixAt(i);
-            const double r = sharedReduction(y[0], y[1]);
+            const double r = sharedReduction(std::fabs(y[0]), std::fabs(y[1]), reductionOf(y[0]), reductionOf(y[1]));
             const double envelopeLeft = follow(r, peakLeft, smoothedLeft);
             const double envelopeRight = follow(r, peakRight, smoothedRight);
             const double gainLeft = gainFor(envelopeLeft);
