@@ -42,6 +42,7 @@ void CDSP::prepare(double sampleRate)
         hpB0[s] = hpB1[s] = hpB2[s] = hpA1[s] = hpA2[s] = 0.0;
         hpX1[s] = hpX2[s] = hpY1[s] = hpY2[s] = 0.0;
     }
+    sendLeftRate = sendRightRate = eqCoefficientsRate = std::numeric_limits<double>::quiet_NaN();
 }
 
 void CDSP::startBlock() noexcept

@@ -126,6 +126,11 @@ public:
     double filterMemoLevel = std::numeric_limits<double>::quiet_NaN();
     double filterMemoRate = 0.0;
     double filterMemoT = 0.0, filterMemoF = 0.0, filterMemoFeedback = 0.0;
+    // The rate the delay send's left and right pair of sections and the distortion EQ were last worked out
+    // for (NaN: none). A mono block leaves the right pair as it was, and that pair still runs on its lane.
+    double sendLeftRate = std::numeric_limits<double>::quiet_NaN();
+    double sendRightRate = std::numeric_limits<double>::quiet_NaN();
+    double eqCoefficientsRate = std::numeric_limits<double>::quiet_NaN();
     // The bit-crusher's quantiser mix for the latest level.
     double crushMemoLevel = std::numeric_limits<double>::quiet_NaN();
     double crushMemoMix = 0.0;
@@ -150,7 +155,8 @@ public:
                    bool highPassLink, bool lowPassLink, bool delayOn, double delayLevel, double leftSixteenths,
                    double rightSixteenths, bool reverse, double tempo, int blockLength, bool mono) noexcept;
 
-    // A whole block in place: starts the block, sets up the per-block coefficients and runs every sample
+    // A whole block in place: starts the block, sets up the per-block coefficients (worked out again only
+    // when the rate has changed: they depend on nothing else) and runs every sample
     // with its own controls, exactly as the same DoProcess calls would. In a mono block `right` may be
     // `left` and is never written. `meter` receives each sample's output meter value.
     void processBlock(double* left, double* right, const ChainControls* controls, int n, const BlockSettings& settings,

@@ -43,8 +43,10 @@ void CDSP::processBlock(double* left, double* right, const ChainControls* contro
                         const BlockSettings& settings, double* meter) noexcept
 {
     startBlock();
-    computeSendCoefficients(settings.sampleRate, !settings.mono);
-    computeEqCoefficients(settings.sampleRate);
+    if (settings.sampleRate != sendLeftRate || (!settings.mono && settings.sampleRate != sendRightRate))
+        computeSendCoefficients(settings.sampleRate, !settings.mono);
+    if (settings.sampleRate != eqCoefficientsRate)
+        computeEqCoefficients(settings.sampleRate);
     run(left, right, left, right, controls, n, settings, n, true, meter);
 }
 

@@ -21,6 +21,9 @@ void CDSP::computeSendCoefficients(double sampleRate, bool stereo) noexcept
         hpA1[s] = a1;
         hpA2[s] = a2;
     }
+    sendLeftRate = sampleRate;
+    if (stereo)
+        sendRightRate = sampleRate;
 }
 
 namespace
@@ -77,4 +80,5 @@ void CDSP::computeEqCoefficients(double sampleRate) noexcept
             eqA1[c][s] = sections[s].a1;
             eqA2[c][s] = sections[s].a2;
         }
+    eqCoefficientsRate = sampleRate;
 }

@@ -107,30 +107,32 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     double reduction[kChunk];
     const auto reductionsOf = [&](int from, int to, bool stereo)
     {
-        double channelReduction[2 * kChunk];
         double loudest = 0.0;
         for (int j = from; j < to; ++j)
         {
             mix[j] = mixAt(j);
             loudest = std::max(loudest, std::max(std::fabs(mix[j][0]), std::fabs(mix[j][1])));
-            channelReduction[2 * j] = channelReduction[2 * j + 1] = 0.0;
         }
-        if (loudest >= kNoReductionBelow)
+        if (loudest < kNoReductionBelow)
         {
-            double packed[2 * kChunk];
-            int slot[2 * kChunk];
-            int needed = 0;
-            for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
-            {
-                // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
-                packed[needed] = std::fabs(mix[n / 2][n % 2]);
-                slot[needed] = n;
-                needed += packed[needed] >= kNoReductionBelow ? 1 : 0;
-            }
-            korvo::exactLog10(packed, needed);
-            for (int k = 0; k < needed; ++k)
-                channelReduction[slot[k]] = reductionFromLog(packed[k]);
+            std::fill(reduction + from, reduction + to, 0.0);
+            return;
         }
+        double packed[2 * kChunk];
+        int slot[2 * kChunk];
+        int needed = 0;
+        for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
+        {
+            // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
+            packed[needed] = std::fabs(mix[n / 2][n % 2]);
+            slot[needed] = n;
+            needed += packed[needed] >= kNoReductionBelow ? 1 : 0;
+        }
+        korvo::exactLog10(packed, needed);
+        double channelReduction[2 * kChunk];
+        std::fill(channelReduction + 2 * from, channelReduction + 2 * to, 0.0);
+        for (int k = 0; k < needed; ++k)
+            channelReduction[slot[k]] = reductionFromLog(packed[k]);
         for (int j = from; j < to; ++j)
             reduction[j] = stereo ? sharedReduction(std::fabs(mix[j][0]), std::fabs(mix[j][1]), channelReduction[2 * j],
                                                     channelReduction[2 * j + 1])

@@ -1,10 +1,9 @@
 #include "plugin/PluginProcessor.h"
 
 #include "dsp/DisplayValue.h"
+#include "dsp/SampleConversion.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 void KorvoAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -29,28 +28,12 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::M
 
     juce::AudioBuffer<double> block(doubleScratch.getArrayOfWritePointers(), channels, samples);
     for (int c = 0; c < channels; ++c)
-    {
-        const float* in = buffer.getReadPointer(c);
-        double* out = block.getWritePointer(c);
-        for (int i = 0; i < samples; ++i)
-            out[i] = static_cast<double>(in[i]);
-    }
+        korvo::widenSamples(buffer.getReadPointer(c), block.getWritePointer(c), samples);
 
     processBlock(block, midi);
 
-    // Rounded to float; the tail of a decaying echo can fall below float's normal range, and a subnormal
-    // handed to the host would slow down everything after the plug-in, so those become 0 (below -750 dB).
     for (int c = 0; c < channels; ++c)
-    {
-        const double* in = block.getReadPointer(c);
-        float* out = buffer.getWritePointer(c);
-        for (int i = 0; i < samples; ++i)
-        {
-            const auto sample = static_cast<float>(in[i]);
-            const bool subnormal = std::fabs(sample) < std::numeric_limits<float>::min() && sample != 0.0f;
-            out[i] = subnormal ? 0.0f : sample;
-        }
-    }
+        korvo::narrowSamples(block.getReadPointer(c), buffer.getWritePointer(c), samples);
 }
 
 void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
