@@ -245,8 +245,9 @@ public:
     }
 
     // Filters x in place and returns the smoothed echo level. The coefficients come from the engine,
-    // which works them out again only when the smoothed level has moved.
-    double process(Lanes& x, const ChainControls& control, CDSP& dsp) noexcept
+    // which works them out again only when the smoothed level has moved. Always inlined: as a call it made
+    // the pipelined loop around it put every register it holds to memory and back for each sample.
+    __attribute__((always_inline)) double process(Lanes& x, const ChainControls& control, CDSP& dsp) noexcept
     {
         smoothedFilter = filterKeep * smoothedFilter + filterTake * control.filterLevel;
 
