@@ -1,9 +1,9 @@
 #include "plugin/TapeStop.h"
 
+#include "dsp/ExactPow.h"
 #include "dsp/SaturatingCast.h"
 
 #include <algorithm>
-#include <cmath>
 
 void TapeStop::prepare(double sampleRate, int length)
 {
@@ -86,38 +86,57 @@ void TapeStop::process(double* left, double* right, int n, double sixteenths, do
     if (!ready)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // Each sample's speed for the next is the part of the slow-down still to go to the power 0.95. The
+    // parts for a stretch of samples come first and all their powers at once (the exact pow works out
+    // several at a time), then the playback through them.
+    constexpr int kStretch = 64;
+    for (int start = 0; start < n; start += kStretch)
     {
-        const double p = playPosition;
-        const int k = static_cast<int>(p);
-        const auto interpolate = [&](const double* capture)
+        const int m = std::min(kStretch, n - start);
+        double remainingAfter[kStretch], speedAfter[kStretch];
+        double stillToGo = remaining;
+        for (int j = 0; j < m; ++j)
         {
-            const double a = capture[k];
-            const double b = k + 1 < bufferLength ? capture[k + 1] : 0.0;
-            return (b - a) * (p - k) + a;
-        };
-        left[i] = interpolate(captureLeft);
-        right[i] = interpolate(captureRight);
-
-        remaining -= 1.0 / stopLength;
-        playPosition += speed;
-
-        // At the standstill the playback fades out over one block and stays silent.
-        if (remaining < 0.0)
-        {
-            speed = 0.000001;
-            fadeOut += 1.0 / n;
-            left[i] *= 1.0 - fadeOut;
-            right[i] *= 1.0 - fadeOut;
-            if (fadeOut > 1.0)
-            {
-                left[i] *= 0.0;
-                right[i] *= 0.0;
-            }
+            stillToGo -= 1.0 / stopLength;
+            remainingAfter[j] = stillToGo;
+            speedAfter[j] = stillToGo > 0.0 ? stillToGo : 1.0; // a stand-in where no speed is taken
         }
-        if (remaining > 0.0)
-            speed = std::pow(remaining, 0.95);
-        if (playPosition >= bufferLength)
-            playPosition = 0.0;
+        korvo::exactPow(speedAfter, m, 0.95);
+
+        for (int j = 0; j < m; ++j)
+        {
+            const int i = start + j;
+            const double p = playPosition;
+            const int k = static_cast<int>(p);
+            const auto interpolate = [&](const double* capture)
+            {
+                const double a = capture[k];
+                const double b = k + 1 < bufferLength ? capture[k + 1] : 0.0;
+                return (b - a) * (p - k) + a;
+            };
+            left[i] = interpolate(captureLeft);
+            right[i] = interpolate(captureRight);
+
+            remaining = remainingAfter[j];
+            playPosition += speed;
+
+            // At the standstill the playback fades out over one block and stays silent.
+            if (remaining < 0.0)
+            {
+                speed = 0.000001;
+                fadeOut += 1.0 / n;
+                left[i] *= 1.0 - fadeOut;
+                right[i] *= 1.0 - fadeOut;
+                if (fadeOut > 1.0)
+                {
+                    left[i] *= 0.0;
+                    right[i] *= 0.0;
+                }
+            }
+            if (remaining > 0.0)
+                speed = speedAfter[j];
+            if (playPosition >= bufferLength)
+                playPosition = 0.0;
+        }
     }
 }

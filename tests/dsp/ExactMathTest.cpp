@@ -1,6 +1,8 @@
-// The limiter's exp and log10, several at a time, against the C library's bit for bit.
+// The limiter's exp and log10 and the tape stop's pow, several at a time, against the C library's bit for
+// bit.
 #include "dsp/ExactExp.h"
 #include "dsp/ExactLog10.h"
+#include "dsp/ExactPow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,9 @@ struct Function
 
 const Function kExp { "exp", korvo::exactExp, [](double x) { return std::exp(x); } };
 const Function kLog10 { "log10", korvo::exactLog10, [](double x) { return std::log10(x); } };
+// The tape stop's speed: the part of the slow-down still to go, to the power 0.95.
+const Function kPow { "pow(x, 0.95)", [](double* values, int count) noexcept { korvo::exactPow(values, count, 0.95); },
+                      [](double x) { return std::pow(x, 0.95); } };
 
 // Counts the inputs whose result differs from the library's and names the first.
 void expectLibraryBits(const Function& function, const std::vector<double>& inputs)
@@ -89,9 +94,11 @@ TEST(ExactMath, RunsInLanesWhereTheLibraryRunsItsFusedVersions)
         GTEST_SKIP() << "this processor has no FMA and AVX2";
     EXPECT_TRUE(korvo::exactExpIsVectorised());
     EXPECT_TRUE(korvo::exactLog10IsVectorised());
+    EXPECT_TRUE(korvo::exactPowIsVectorised());
 #else
     EXPECT_FALSE(korvo::exactExpIsVectorised());
     EXPECT_FALSE(korvo::exactLog10IsVectorised());
+    EXPECT_FALSE(korvo::exactPowIsVectorised());
 #endif
 }
 
@@ -122,6 +129,27 @@ TEST(ExactMath, Log10GivesTheLibrarysBitsOverTheLimitersRangeAndBeyond)
     expectLibraryBits(kLog10, powersOfTwo());
 }
 
+TEST(ExactMath, PowGivesTheLibrarysBitsOverTheTapeStopsRangeAndBeyond)
+{
+    // A stop's remaining part runs from 1 down to 0 in steps of one over its length in samples.
+    expectLibraryBits(kPow, spread(0.0, 1.0, 4'000'000, 11));
+    expectLibraryBits(kPow, spread(0.0, 1e-6, 500'000, 12));
+    expectLibraryBits(kPow, spread(1.0, 1e6, 500'000, 13));
+    expectLibraryBits(kPow, powersOfTwo());
+    // Other exponents take the same way, or the library's where they are off it.
+    for (const double exponent : { 2.5, -0.3, 1e-30, 1e30, 0.0, -1.0 })
+    {
+        SCOPED_TRACE(exponent);
+        auto values = spread(0.0, 4.0, 200'000, 14);
+        const auto inputs = values;
+        korvo::exactPow(values.data(), static_cast<int>(values.size()), exponent);
+        size_t differing = 0;
+        for (size_t i = 0; i < inputs.size(); ++i)
+            differing += bitsOf(values[i]) != bitsOf(std::pow(inputs[i], exponent)) ? 1u : 0u;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST(ExactMath, GivesTheLibrarysResultForEveryOddInputInEveryPosition)
 {
     const std::vector<double> odd { 0.0,
@@ -145,7 +173,7 @@ TEST(ExactMath, GivesTheLibrarysResultForEveryOddInputInEveryPosition)
                                     -0x1p-54,
                                     std::numeric_limits<double>::min(),
                                     std::numeric_limits<double>::max() };
-    for (const auto* function : { &kExp, &kLog10 })
+    for (const auto* function : { &kExp, &kLog10, &kPow })
     {
         expectLibraryBits(*function, odd);
         // The same among ordinary inputs in every position of a group of four, and in the last one to three.
@@ -161,7 +189,7 @@ TEST(ExactMath, GivesTheLibrarysResultForEveryOddInputInEveryPosition)
 
 TEST(ExactMath, WorksOnAnyCount)
 {
-    for (const auto* function : { &kExp, &kLog10 })
+    for (const auto* function : { &kExp, &kLog10, &kPow })
         for (size_t count = 0; count <= 9; ++count)
         {
             SCOPED_TRACE(count);

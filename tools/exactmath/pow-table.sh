@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Prints the 1/c, log(c) table of dsp/ExactPow.cpp as the C library on this machine holds it (glibc's pow
+# log table, 128 entries of 1/c, a pad, log(c) and the rest of log(c)), read with gdb from the installed
+# libm's symbol table.
+set -euo pipefail
+libm=$(ldconfig -p | awk '/libm\.so\.6 .*x86-64/ { print $NF; exit }')
+gdb -batch -ex 'x/512gx (char *) &__pow_log_data + 72' "$libm" |
+  sed 's/^[^:]*://' | tr -s ' \t' '\n' | grep '^0x' | paste -d' ' - - - - |
+  awk '{ printf "    %s, %s, %s, %s,\n", $1, $2, $3, $4 }'
