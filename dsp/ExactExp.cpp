@@ -1,9 +1,7 @@
 #include "dsp/ExactExp.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib> // defines __GLIBC__ with glibc
-#include <cstring>
 
 // glibc's exp (since 2.28) reduces x to k ln2 / 128 + r, takes 2^(k/128) from a table and exp(r) from a
 // polynomial; on x86-64 it runs a version compiled with fused multiply-adds wherever the processor has
@@ -15,6 +13,7 @@
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
 #define KORVO_EXACT_EXP_IN_LANES 1
 #include "dsp/ExactExpTable.h"
+#include "dsp/ExactMathLanes.h"
 
 #include <immintrin.h>
 #endif
@@ -29,18 +28,18 @@ double libraryExp(double x) noexcept
     return x == 0.0 ? 1.0 : std::exp(x);
 }
 
-void libraryExpOfEach(const double* in, double* out, int count) noexcept
+void libraryExpOfEach(double* values, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        out[i] = libraryExp(in[i]);
+        values[i] = libraryExp(values[i]);
 }
 
 #if defined(KORVO_EXACT_EXP_IN_LANES)
 using namespace exactexp;
 
-__attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* out) noexcept
+__attribute__((target("avx2,fma"))) void fourAtATime(double* values) noexcept
 {
-    const __m256d x = _mm256_loadu_pd(in);
+    const __m256d x = _mm256_loadu_pd(values);
     const __m256i exponent = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(x), 52), _mm256_set1_epi64x(0x7ff));
     const __m256i onPath = _mm256_and_si256(_mm256_cmpgt_epi64(exponent, _mm256_set1_epi64x(kLowestExponent - 1)),
                                             _mm256_cmpgt_epi64(_mm256_set1_epi64x(kFirstExponentAbove), exponent));
@@ -49,7 +48,7 @@ __attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* o
     const __m256i tiny = _mm256_cmpgt_epi64(_mm256_set1_epi64x(kLowestExponent), exponent);
     if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_or_si256(onPath, tiny))) != 0xf)
     {
-        libraryExpOfEach(in, out, 4);
+        libraryExpOfEach(values, 4);
         return;
     }
 
@@ -74,55 +73,29 @@ __attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* o
         _mm256_fmadd_pd(_mm256_fmadd_pd(r, _mm256_set1_pd(kC3), _mm256_set1_pd(kC2)), r2, _mm256_add_pd(tail, r));
     const __m256d high = _mm256_fmadd_pd(r, _mm256_set1_pd(kC5), _mm256_set1_pd(kC4));
     const __m256d sum = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), high, low);
-    _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_fmadd_pd(scale, sum, scale), _mm256_add_pd(_mm256_set1_pd(1.0), x),
-                                           _mm256_castsi256_pd(tiny)));
+    _mm256_storeu_pd(values, _mm256_blendv_pd(_mm256_fmadd_pd(scale, sum, scale), _mm256_add_pd(_mm256_set1_pd(1.0), x),
+                                              _mm256_castsi256_pd(tiny)));
 }
 
-__attribute__((target("avx2,fma"))) void inLanes(const double* in, double* out, int count) noexcept
+__attribute__((target("avx2,fma"))) void inLanes(double* values, int count) noexcept
 {
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        fourAtATime(in + i, out + i);
-    if (i < count)
-    {
-        // The last one to three go through a group of four, padded with an input on the common path.
-        double group[4] = { -1.0, -1.0, -1.0, -1.0 };
-        std::memcpy(group, in + i, sizeof(double) * static_cast<size_t>(count - i));
-        fourAtATime(group, group);
-        std::memcpy(out + i, group, sizeof(double) * static_cast<size_t>(count - i));
-    }
-    // Code that used 256-bit registers leaves them clean for the SSE code after it (see WidestSimd.h).
-    _mm256_zeroupper();
+    exactmath::inGroupsOfFour(values, count, -1.0, fourAtATime);
 }
 
 // Inputs on which a library with other constants, another order of operations or other fusing gives
 // other bits somewhere: a spread over the whole common path of both signs, and the limiter's own range.
-bool agreesWithTheLibrary() noexcept
-{
-    constexpr int kInputs = 2048;
-    double in[kInputs], ours[kInputs];
-    std::uint64_t state = 0x9e3779b97f4a7c15u;
-    for (int i = 0; i < kInputs; ++i)
-    {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        const double unit = static_cast<double>(state >> 11) * 0x1p-53;
-        in[i] = i % 2 == 0 ? -710.0 * unit : std::ldexp(unit - 0.5, static_cast<int>(state % 64) - 54);
-    }
-    inLanes(in, ours, kInputs);
-    for (int i = 0; i < kInputs; ++i)
-    {
-        const double expected = libraryExp(in[i]);
-        if (std::memcmp(&expected, &ours[i], sizeof(double)) != 0)
-            return false;
-    }
-    return true;
-}
-
 bool chooseLanes() noexcept
 {
-    __builtin_cpu_init();
-    // The library's fused version runs on these processors, and only there does ours give its bits.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && agreesWithTheLibrary();
+    if (!exactmath::libraryRunsItsFusedVersions())
+        return false;
+    double inputs[exactmath::kMostChecked];
+    exactmath::CheckInputs spread;
+    for (int i = 0; i < exactmath::kMostChecked; ++i)
+    {
+        const double unit = spread.unit();
+        inputs[i] = i % 2 == 0 ? -710.0 * unit : std::ldexp(unit - 0.5, spread.below(64) - 54);
+    }
+    return exactmath::sameBitsAsTheLibrary(inputs, exactmath::kMostChecked, inLanes, libraryExp);
 }
 
 // Decided when the engine is loaded, never on the audio thread; false (the library) until then.
@@ -135,11 +108,11 @@ void exactExp(double* values, int count) noexcept
 #if defined(KORVO_EXACT_EXP_IN_LANES)
     if (lanesChosen)
     {
-        inLanes(values, values, count);
+        inLanes(values, count);
         return;
     }
 #endif
-    libraryExpOfEach(values, values, count);
+    libraryExpOfEach(values, count);
 }
 
 bool exactExpIsVectorised() noexcept

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib> // defines __GLIBC__ with glibc
-#include <cstring>
 
 // glibc's log10 (unchanged since fdlibm) splits x into 2^k m with m in [0.5, 2) and adds k log10(2) in two
 // parts to log10(e) log(m); its log (since 2.28) takes m near 1 through one polynomial and elsewhere
@@ -15,6 +14,8 @@
 // differs.
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
 #define KORVO_EXACT_LOG10_IN_LANES 1
+#include "dsp/ExactMathLanes.h"
+
 #include <immintrin.h>
 #endif
 
@@ -22,10 +23,10 @@ namespace korvo
 {
 namespace
 {
-void libraryLog10OfEach(const double* in, double* out, int count) noexcept
+void libraryLog10OfEach(double* values, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
-        out[i] = std::log10(in[i]);
+        values[i] = std::log10(values[i]);
 }
 
 #if defined(KORVO_EXACT_LOG10_IN_LANES)
@@ -164,16 +165,16 @@ __attribute__((target("avx2,fma"))) __m256d logNearOne(__m256d m) noexcept
     return _mm256_andnot_pd(_mm256_cmp_pd(m, broadcast(1.0), _CMP_EQ_OQ), y);
 }
 
-__attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* out) noexcept
+__attribute__((target("avx2,fma"))) void fourAtATime(double* values) noexcept
 {
-    const __m256d x = _mm256_loadu_pd(in);
+    const __m256d x = _mm256_loadu_pd(values);
     const __m256i bits = _mm256_castpd_si256(x);
     // Positive normal numbers only: as signed integers their bits lie in [2^52, 0x7ff0000000000000).
     const __m256i normal = _mm256_and_si256(_mm256_cmpgt_epi64(bits, _mm256_set1_epi64x(0x000fffffffffffff)),
                                             _mm256_cmpgt_epi64(_mm256_set1_epi64x(0x7ff0000000000000), bits));
     if (_mm256_movemask_pd(_mm256_castsi256_pd(normal)) != 0xf)
     {
-        libraryLog10OfEach(in, out, 4);
+        libraryLog10OfEach(values, 4);
         return;
     }
 
@@ -200,55 +201,30 @@ __attribute__((target("avx2,fma"))) void fourAtATime(const double* in, double* o
 
     const __m256d sum =
         _mm256_add_pd(_mm256_mul_pd(logM, broadcast(kLog10OfE)), _mm256_mul_pd(y, broadcast(kLog10Of2Low)));
-    _mm256_storeu_pd(out, _mm256_add_pd(sum, _mm256_mul_pd(y, broadcast(kLog10Of2High))));
+    _mm256_storeu_pd(values, _mm256_add_pd(sum, _mm256_mul_pd(y, broadcast(kLog10Of2High))));
 }
 
-__attribute__((target("avx2,fma"))) void inLanes(const double* in, double* out, int count) noexcept
+__attribute__((target("avx2,fma"))) void inLanes(double* values, int count) noexcept
 {
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        fourAtATime(in + i, out + i);
-    if (i < count)
-    {
-        // The last one to three go through a group of four, padded with an input on the common path.
-        double group[4] = { 1.5, 1.5, 1.5, 1.5 };
-        std::memcpy(group, in + i, sizeof(double) * static_cast<size_t>(count - i));
-        fourAtATime(group, group);
-        std::memcpy(out + i, group, sizeof(double) * static_cast<size_t>(count - i));
-    }
-    // Code that used 256-bit registers leaves them clean for the SSE code after it (see WidestSimd.h).
-    _mm256_zeroupper();
+    exactmath::inGroupsOfFour(values, count, 1.5, fourAtATime);
 }
 
 // Inputs on which a library with other constants, another order of operations or other fusing gives
 // other bits somewhere: the limiter's range near and above full scale, both of the log's paths, and
 // magnitudes from the smallest normal number to the largest.
-bool agreesWithTheLibrary() noexcept
-{
-    constexpr int kInputs = 2048;
-    double in[kInputs], ours[kInputs];
-    std::uint64_t state = 0x9e3779b97f4a7c15u;
-    for (int i = 0; i < kInputs; ++i)
-    {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        const double unit = static_cast<double>(state >> 11) * 0x1p-53;
-        in[i] = i % 2 == 0 ? 0.5 + 1.5 * unit : std::ldexp(0.5 + unit, static_cast<int>(state % 2044) - 1021);
-    }
-    inLanes(in, ours, kInputs);
-    for (int i = 0; i < kInputs; ++i)
-    {
-        const double expected = std::log10(in[i]);
-        if (std::memcmp(&expected, &ours[i], sizeof(double)) != 0)
-            return false;
-    }
-    return true;
-}
-
 bool chooseLanes() noexcept
 {
-    __builtin_cpu_init();
-    // The library's fused log runs on these processors, and only there does ours give its bits.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && agreesWithTheLibrary();
+    if (!exactmath::libraryRunsItsFusedVersions())
+        return false;
+    double inputs[exactmath::kMostChecked];
+    exactmath::CheckInputs spread;
+    for (int i = 0; i < exactmath::kMostChecked; ++i)
+    {
+        const double unit = spread.unit();
+        inputs[i] = i % 2 == 0 ? 0.5 + 1.5 * unit : std::ldexp(0.5 + unit, spread.below(2044) - 1021);
+    }
+    return exactmath::sameBitsAsTheLibrary(inputs, exactmath::kMostChecked, inLanes,
+                                           [](double x) { return std::log10(x); });
 }
 
 // Decided when the engine is loaded, never on the audio thread; false (the library) until then.
@@ -261,11 +237,11 @@ void exactLog10(double* values, int count) noexcept
 #if defined(KORVO_EXACT_LOG10_IN_LANES)
     if (lanesChosen)
     {
-        inLanes(values, values, count);
+        inLanes(values, count);
         return;
     }
 #endif
-    libraryLog10OfEach(values, values, count);
+    libraryLog10OfEach(values, count);
 }
 
 bool exactLog10IsVectorised() noexcept

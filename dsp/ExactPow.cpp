@@ -18,6 +18,7 @@
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
 #define KORVO_EXACT_POW_IN_LANES 1
 #include "dsp/ExactExpTable.h"
+#include "dsp/ExactMathLanes.h"
 
 #include <immintrin.h>
 #endif
@@ -247,54 +248,32 @@ __attribute__((target("avx2,fma"))) void fourAtATime(double* values, double expo
 
 __attribute__((target("avx2,fma"))) void inLanes(double* values, int count, double exponent) noexcept
 {
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        fourAtATime(values + i, exponent);
-    if (i < count)
-    {
-        // The last one to three go through a group of four, padded with an input on the common path.
-        double group[4] = { 0.5, 0.5, 0.5, 0.5 };
-        std::memcpy(group, values + i, sizeof(double) * static_cast<size_t>(count - i));
-        fourAtATime(group, exponent);
-        std::memcpy(values + i, group, sizeof(double) * static_cast<size_t>(count - i));
-    }
-    // Code that used 256-bit registers leaves them clean for the SSE code after it (see WidestSimd.h).
-    _mm256_zeroupper();
+    exactmath::inGroupsOfFour(values, count, 0.5, [exponent](double* group) { fourAtATime(group, exponent); });
 }
 
 // Inputs on which a library with other constants, another order of operations or other fusing gives
 // other bits somewhere: the tape stop's speeds (x in (0, 1], y = 0.95) and bases and exponents far from
 // them.
-bool agreesWithTheLibrary() noexcept
-{
-    constexpr int kInputs = 1024;
-    double in[kInputs], ours[kInputs];
-    std::uint64_t state = 0x9e3779b97f4a7c15u;
-    for (const double exponent : { 0.95, 2.5, -0.3 })
-    {
-        for (int i = 0; i < kInputs; ++i)
-        {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            const double unit = static_cast<double>(state >> 11) * 0x1p-53;
-            in[i] = i % 2 == 0 ? unit : std::ldexp(0.5 + unit, static_cast<int>(state % 64) - 32);
-        }
-        std::memcpy(ours, in, sizeof in);
-        inLanes(ours, kInputs, exponent);
-        for (int i = 0; i < kInputs; ++i)
-        {
-            const double expected = std::pow(in[i], exponent);
-            if (std::memcmp(&expected, &ours[i], sizeof(double)) != 0)
-                return false;
-        }
-    }
-    return true;
-}
-
 bool chooseLanes() noexcept
 {
-    __builtin_cpu_init();
-    // The library's fused pow runs on these processors, and only there does ours give its bits.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && agreesWithTheLibrary();
+    if (!exactmath::libraryRunsItsFusedVersions())
+        return false;
+    constexpr int kEach = exactmath::kMostChecked / 2;
+    double inputs[kEach];
+    exactmath::CheckInputs spread;
+    for (const double exponent : { 0.95, 2.5, -0.3 })
+    {
+        for (int i = 0; i < kEach; ++i)
+        {
+            const double unit = spread.unit();
+            inputs[i] = i % 2 == 0 ? unit : std::ldexp(0.5 + unit, spread.below(64) - 32);
+        }
+        const auto ours = [exponent](double* values, int count) { inLanes(values, count, exponent); };
+        const auto library = [exponent](double x) { return std::pow(x, exponent); };
+        if (!exactmath::sameBitsAsTheLibrary(inputs, kEach, ours, library))
+            return false;
+    }
+    return true;
 }
 
 // Decided when the plug-in is loaded, never on the audio thread; false (the library) until then.
