@@ -156,9 +156,9 @@ __attribute__((target("avx2,fma"))) inline __m256d broadcast(double value) noexc
     return _mm256_set1_pd(value);
 }
 
-// pow(x, y) for four x and one y, all on the common path (checked by the caller).
-__attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d y, __m256i& exponentOfProduct,
-                                                          __m256d& product) noexcept
+// pow(x, y) for four positive normal x and one y; `exponentOfProduct` receives the biased exponent of
+// y log(x), by which the caller sees whether the rest of the way was the common path.
+__attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d y, __m256i& exponentOfProduct) noexcept
 {
     // log(x) = k ln2 + log(c) + log1p(r), r = x / c - 1 with x = 2^k z.
     const __m256i offset = _mm256_sub_epi64(xBits, _mm256_set1_epi64x(kTableStart));
@@ -199,7 +199,6 @@ __attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d
     // y log(x) = high + low.
     const __m256d high = _mm256_mul_pd(y, logHigh);
     const __m256d low = _mm256_fmadd_pd(y, logLow, _mm256_fmsub_pd(logHigh, y, high));
-    product = high;
     exponentOfProduct = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(high), 52), _mm256_set1_epi64x(0x7ff));
 
     // exp(high + low) as exp does it, with low added to the reduced argument.
@@ -231,8 +230,7 @@ __attribute__((target("avx2,fma"))) void fourAtATime(double* values, double expo
     if (_mm256_movemask_pd(_mm256_castsi256_pd(normal)) == 0xf)
     {
         __m256i exponentOfProduct;
-        __m256d product;
-        const __m256d result = fourOnThePath(bits, broadcast(exponent), exponentOfProduct, product);
+        const __m256d result = fourOnThePath(bits, broadcast(exponent), exponentOfProduct);
         // The product's magnitude in [2^-54, 512): biased exponents 0x3c9 to 0x407.
         const __m256i onPath =
             _mm256_and_si256(_mm256_cmpgt_epi64(exponentOfProduct, _mm256_set1_epi64x(kLowestExponent - 1)),
