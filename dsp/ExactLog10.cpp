@@ -1,8 +1,9 @@
 #include "dsp/ExactLog10.h"
 
+#include "dsp/ExactMathLanes.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib> // defines __GLIBC__ with glibc
 
 // glibc's log10 (unchanged since fdlibm) splits x into 2^k m with m in [0.5, 2) and adds k log10(2) in two
 // parts to log10(e) log(m); its log (since 2.28) takes m near 1 through one polynomial and elsewhere
@@ -12,12 +13,6 @@
 // and fusing, give the same bits on every positive normal input; anything else goes to the library. As
 // for the exp, the library is checked once when the engine loads, and used for everything where it
 // differs.
-#if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
-#define KORVO_EXACT_LOG10_IN_LANES 1
-#include "dsp/ExactMathLanes.h"
-
-#include <immintrin.h>
-#endif
 
 namespace korvo
 {
@@ -29,7 +24,7 @@ void libraryLog10OfEach(double* values, int count) noexcept
         values[i] = std::log10(values[i]);
 }
 
-#if defined(KORVO_EXACT_LOG10_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
 // 1 / c and log(c) for the 128 intervals that split [0x1.6p-1, 0x1.6p0) evenly in their bits, as the
 // library holds them (printed by tools/exactmath/log-table.sh).
 alignas(64) constexpr std::uint64_t kReciprocalAndLog[256] = {
@@ -104,28 +99,13 @@ constexpr double kLog10OfE = 0x1.bcb7b1526e50ep-2;
 constexpr long long kNearOneFrom = 0x3fee000000000000, kNearOneTo = 0x3ff1090000000000;
 // The bits of the table's first interval's start.
 constexpr long long kTableStart = 0x3fe6000000000000;
-// Adding it to a small integer's bits gives a double whose value less it is that integer.
-constexpr double kIntegerShift = 0x1.8p52;
 
-__attribute__((target("avx2,fma"))) inline __m256d broadcast(double value) noexcept
-{
-    return _mm256_set1_pd(value);
-}
+using exactmath::broadcast;
 
 // log(m) for m in [0.5, 2) away from 1, through the table.
 __attribute__((target("avx2,fma"))) __m256d logThroughTable(__m256i m) noexcept
 {
-    const __m256i offset = _mm256_sub_epi64(m, _mm256_set1_epi64x(kTableStart));
-    const __m256i entry =
-        _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(offset, 45), _mm256_set1_epi64x(127)), 1);
-    // k, the top 12 bits of the offset as a signed number (-1, 0 or 1 here), as a double.
-    const __m256i top = _mm256_srli_epi64(offset, 52);
-    const __m256i k = _mm256_sub_epi64(top, _mm256_slli_epi64(_mm256_and_si256(top, _mm256_set1_epi64x(0x800)), 1));
-    const __m256d kd =
-        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(k, _mm256_castpd_si256(broadcast(kIntegerShift)))),
-                      broadcast(kIntegerShift));
-    const __m256d z = _mm256_castsi256_pd(
-        _mm256_sub_epi64(m, _mm256_and_si256(offset, _mm256_set1_epi64x(static_cast<long long>(0xfff0000000000000u)))));
+    const auto [entry, kd, z] = exactmath::reduceByTable(m, kTableStart, 2);
     const auto* table = reinterpret_cast<const double*>(kReciprocalAndLog);
     const __m256d reciprocal = _mm256_i64gather_pd(table, entry, 8);
     const __m256d logC = _mm256_i64gather_pd(table + 1, entry, 8);
@@ -169,10 +149,7 @@ __attribute__((target("avx2,fma"))) void fourAtATime(double* values) noexcept
 {
     const __m256d x = _mm256_loadu_pd(values);
     const __m256i bits = _mm256_castpd_si256(x);
-    // Positive normal numbers only: as signed integers their bits lie in [2^52, 0x7ff0000000000000).
-    const __m256i normal = _mm256_and_si256(_mm256_cmpgt_epi64(bits, _mm256_set1_epi64x(0x000fffffffffffff)),
-                                            _mm256_cmpgt_epi64(_mm256_set1_epi64x(0x7ff0000000000000), bits));
-    if (_mm256_movemask_pd(_mm256_castsi256_pd(normal)) != 0xf)
+    if (!exactmath::everyLane(exactmath::positiveNormal(bits)))
     {
         libraryLog10OfEach(values, 4);
         return;
@@ -182,14 +159,11 @@ __attribute__((target("avx2,fma"))) void fourAtATime(double* values) noexcept
     const __m256i k = _mm256_sub_epi64(_mm256_srli_epi64(bits, 52), _mm256_set1_epi64x(1023));
     const __m256i below = _mm256_srli_epi64(k, 63); // 1 where k < 0
     const __m256i counted = _mm256_add_epi64(k, below);
-    const __m256d y =
-        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(counted, _mm256_castpd_si256(broadcast(kIntegerShift)))),
-                      broadcast(kIntegerShift));
+    const __m256d y = exactmath::smallIntegers(counted);
     const __m256i m = _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffff)),
                                       _mm256_slli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(0x3ff), below), 52));
 
-    const __m256i nearOne = _mm256_and_si256(_mm256_cmpgt_epi64(m, _mm256_set1_epi64x(kNearOneFrom - 1)),
-                                             _mm256_cmpgt_epi64(_mm256_set1_epi64x(kNearOneTo), m));
+    const __m256i nearOne = exactmath::inRange(m, kNearOneFrom, kNearOneTo);
     const int nearLanes = _mm256_movemask_pd(_mm256_castsi256_pd(nearOne));
     __m256d logM;
     if (nearLanes == 0)
@@ -234,7 +208,7 @@ const bool lanesChosen = chooseLanes();
 
 void exactLog10(double* values, int count) noexcept
 {
-#if defined(KORVO_EXACT_LOG10_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
     if (lanesChosen)
     {
         inLanes(values, count);
@@ -246,7 +220,7 @@ void exactLog10(double* values, int count) noexcept
 
 bool exactLog10IsVectorised() noexcept
 {
-#if defined(KORVO_EXACT_LOG10_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
     return lanesChosen;
 #else
     return false;

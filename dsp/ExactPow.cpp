@@ -1,8 +1,9 @@
 #include "dsp/ExactPow.h"
 
+#include "dsp/ExactMathLanes.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib> // defines __GLIBC__ with glibc
 #include <cstring>
 #include <initializer_list>
 
@@ -15,12 +16,8 @@
 // the product y log(x) in [2^-54, 512) in magnitude. Everything else goes to the library, and as for the
 // exp and the log10 the library is checked once when the plug-in loads, and used throughout where it
 // differs.
-#if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
-#define KORVO_EXACT_POW_IN_LANES 1
-#include "dsp/ExactExpTable.h"
-#include "dsp/ExactMathLanes.h"
-
-#include <immintrin.h>
+#if defined(KORVO_EXACT_MATH_IN_LANES)
+#include "dsp/ExactExpLanes.h"
 #endif
 
 namespace korvo
@@ -33,7 +30,7 @@ void libraryPowOfEach(double* values, int count, double exponent) noexcept
         values[i] = std::pow(values[i], exponent);
 }
 
-#if defined(KORVO_EXACT_POW_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
 // For 128 intervals that split [0x1.6955p-1, 0x1.6955p0) evenly in their bits: 1 / c, a pad, log(c) and
 // the rest of log(c) beyond double precision, as the library holds them (tools/exactmath/pow-table.sh).
 alignas(64) constexpr std::uint64_t kReciprocalAndLog[512] = {
@@ -147,32 +144,16 @@ constexpr double kLn2High = 0x1.62e42fefa3800p-1, kLn2Low = 0x1.ef35793c76730p-4
 constexpr double kA[7] = { -0x1.0000000000000p-1, -0x1.5555555555560p-1, 0x1.0000000000006p-1, 0x1.999999959554ep-1,
                            -0x1.555555529a47ap-1, -0x1.2495b9b4845e9p0,  0x1.0002b8b263fc3p0 };
 constexpr long long kTableStart = 0x3fe6955500000000;
-constexpr double kIntegerShift = 0x1.8p52;
 
 using namespace exactexp;
-
-__attribute__((target("avx2,fma"))) inline __m256d broadcast(double value) noexcept
-{
-    return _mm256_set1_pd(value);
-}
+using exactmath::broadcast;
 
 // pow(x, y) for four positive normal x and one y; `exponentOfProduct` receives the biased exponent of
 // y log(x), by which the caller sees whether the rest of the way was the common path.
 __attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d y, __m256i& exponentOfProduct) noexcept
 {
     // log(x) = k ln2 + log(c) + log1p(r), r = x / c - 1 with x = 2^k z.
-    const __m256i offset = _mm256_sub_epi64(xBits, _mm256_set1_epi64x(kTableStart));
-    const __m256i entry =
-        _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(offset, 45), _mm256_set1_epi64x(127)), 2);
-    // k is the offset's top 12 bits as a signed number, sign-extended by hand (AVX2 has no 64-bit
-    // arithmetic shift), then made a double through the integer shift.
-    const __m256i top = _mm256_srli_epi64(offset, 52);
-    const __m256i k = _mm256_sub_epi64(top, _mm256_slli_epi64(_mm256_and_si256(top, _mm256_set1_epi64x(0x800)), 1));
-    const __m256d kd =
-        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(k, _mm256_castpd_si256(broadcast(kIntegerShift)))),
-                      broadcast(kIntegerShift));
-    const __m256d z = _mm256_castsi256_pd(_mm256_sub_epi64(
-        xBits, _mm256_and_si256(offset, _mm256_set1_epi64x(static_cast<long long>(0xfff0000000000000u)))));
+    const auto [entry, kd, z] = exactmath::reduceByTable(xBits, kTableStart, 4);
     const auto* table = reinterpret_cast<const double*>(kReciprocalAndLog);
     const __m256d reciprocal = _mm256_i64gather_pd(table, entry, 8);
     const __m256d logC = _mm256_i64gather_pd(table + 2, entry, 8);
@@ -199,43 +180,19 @@ __attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d
     // y log(x) = high + low.
     const __m256d high = _mm256_mul_pd(y, logHigh);
     const __m256d low = _mm256_fmadd_pd(y, logLow, _mm256_fmsub_pd(logHigh, y, high));
-    exponentOfProduct = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(high), 52), _mm256_set1_epi64x(0x7ff));
-
-    // exp(high + low) as exp does it, with low added to the reduced argument.
-    __m256d kExp = _mm256_fmadd_pd(high, broadcast(kInverseLn2Times128), broadcast(kRoundingShift));
-    const __m256i kExpBits = _mm256_castpd_si256(kExp);
-    kExp = _mm256_sub_pd(kExp, broadcast(kRoundingShift));
-    __m256d reduced = _mm256_fmadd_pd(kExp, broadcast(kNegativeLn2Over128High), high);
-    reduced = _mm256_fmadd_pd(kExp, broadcast(kNegativeLn2Over128Low), reduced);
-    reduced = _mm256_add_pd(low, reduced);
-    const __m256i power = _mm256_slli_epi64(_mm256_and_si256(kExpBits, _mm256_set1_epi64x(127)), 1);
-    const auto* powers = reinterpret_cast<const long long*>(kPowersOfTwo);
-    const __m256d tail = _mm256_castsi256_pd(_mm256_i64gather_epi64(powers, power, 8));
-    const __m256d scale = _mm256_castsi256_pd(
-        _mm256_add_epi64(_mm256_i64gather_epi64(powers + 1, power, 8), _mm256_slli_epi64(kExpBits, 45)));
-    const __m256d r2 = _mm256_mul_pd(reduced, reduced);
-    const __m256d sumLow =
-        _mm256_fmadd_pd(_mm256_fmadd_pd(reduced, broadcast(kC3), broadcast(kC2)), r2, _mm256_add_pd(reduced, tail));
-    const __m256d sum =
-        _mm256_fmadd_pd(_mm256_fmadd_pd(reduced, broadcast(kC5), broadcast(kC4)), _mm256_mul_pd(r2, r2), sumLow);
-    return _mm256_fmadd_pd(sum, scale, scale);
+    exponentOfProduct = exactmath::biasedExponent(high);
+    return expOnThePath<true>(high, low);
 }
 
 __attribute__((target("avx2,fma"))) void fourAtATime(double* values, double exponent) noexcept
 {
     const __m256i bits = _mm256_castpd_si256(_mm256_loadu_pd(values));
-    // x a positive normal number: as signed integers its bits lie in [2^52, 0x7ff0000000000000).
-    const __m256i normal = _mm256_and_si256(_mm256_cmpgt_epi64(bits, _mm256_set1_epi64x(0x000fffffffffffff)),
-                                            _mm256_cmpgt_epi64(_mm256_set1_epi64x(0x7ff0000000000000), bits));
-    if (_mm256_movemask_pd(_mm256_castsi256_pd(normal)) == 0xf)
+    if (exactmath::everyLane(exactmath::positiveNormal(bits)))
     {
         __m256i exponentOfProduct;
         const __m256d result = fourOnThePath(bits, broadcast(exponent), exponentOfProduct);
-        // The product's magnitude in [2^-54, 512): biased exponents 0x3c9 to 0x407.
-        const __m256i onPath =
-            _mm256_and_si256(_mm256_cmpgt_epi64(exponentOfProduct, _mm256_set1_epi64x(kLowestExponent - 1)),
-                             _mm256_cmpgt_epi64(_mm256_set1_epi64x(kFirstExponentAbove), exponentOfProduct));
-        if (_mm256_movemask_pd(_mm256_castsi256_pd(onPath)) == 0xf)
+        // The product's magnitude in [2^-54, 512), where exp takes its common path.
+        if (exactmath::everyLane(exactmath::inRange(exponentOfProduct, kLowestExponent, kFirstExponentAbove)))
         {
             _mm256_storeu_pd(values, result);
             return;
@@ -290,7 +247,7 @@ bool exponentOnThePath(double exponent) noexcept
 
 void exactPow(double* values, int count, double exponent) noexcept
 {
-#if defined(KORVO_EXACT_POW_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
     if (lanesChosen && exponentOnThePath(exponent))
     {
         inLanes(values, count, exponent);
@@ -302,7 +259,7 @@ void exactPow(double* values, int count, double exponent) noexcept
 
 bool exactPowIsVectorised() noexcept
 {
-#if defined(KORVO_EXACT_POW_IN_LANES)
+#if defined(KORVO_EXACT_MATH_IN_LANES)
     return lanesChosen;
 #else
     return false;

@@ -2,6 +2,7 @@
 // bit.
 #include "dsp/ExactExp.h"
 #include "dsp/ExactLog10.h"
+#include "dsp/ExactMathLanes.h"
 #include "dsp/ExactPow.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +89,8 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 // use, or the limiter has silently lost its speed.
 TEST(ExactMath, RunsInLanesWhereTheLibraryRunsItsFusedVersions)
 {
-#if defined(__x86_64__) && defined(__GLIBC__) && !defined(KORVO_GENERIC_LANES)
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+#if defined(KORVO_EXACT_MATH_IN_LANES)
+    if (!korvo::exactmath::libraryRunsItsFusedVersions())
         GTEST_SKIP() << "this processor has no FMA and AVX2";
     EXPECT_TRUE(korvo::exactExpIsVectorised());
     EXPECT_TRUE(korvo::exactLog10IsVectorised());

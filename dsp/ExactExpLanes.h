@@ -1,9 +1,12 @@
 #pragma once
 
+// glibc's exp (since 2.28) as its version with fused multiply-adds computes it on the common path, shared by
+// the exact exp and the exact pow, whose last step is that same exp. Included where
+// KORVO_EXACT_MATH_IN_LANES is defined (see ExactMathLanes.h).
+#include "dsp/ExactMathLanes.h"
+
 #include <cstdint>
 
-// The constants of glibc's exp (since 2.28), shared by the exact exp and the exact pow, whose last step is
-// that same exp.
 namespace korvo::exactexp
 {
 // 2^(k/128) for k in [0, 128), as two words per k: the bits of its rounding error relative to the
@@ -76,4 +79,34 @@ inline constexpr double kC4 = 0x1.55555cf172b91p-5;
 inline constexpr double kC5 = 0x1.1111167a4d017p-7;
 // The common path: |x| in [2^-54, 512), that is biased exponents 0x3c9 to 0x407.
 inline constexpr long long kLowestExponent = 0x3c9, kFirstExponentAbove = 0x408;
+
+// exp(x) for four x on the common path: x = k ln2 / 128 + r, with k the nearest integer to x * 128 / ln2
+// (rounded by the shift), 2^(k/128) = scale (1 + tail) from the table entry for k mod 128 with the exponent
+// k / 128 added to its bits, and exp(x) = scale + scale (tail + exp(r) - 1). pow's last step adds the low
+// part of its argument, `low`, to r (WithLow); exp itself has none.
+template <bool WithLow>
+__attribute__((target("avx2,fma"))) inline __m256d expOnThePath(__m256d x, __m256d low) noexcept
+{
+    using exactmath::broadcast;
+    __m256d k = _mm256_fmadd_pd(x, broadcast(kInverseLn2Times128), broadcast(kRoundingShift));
+    const __m256i kBits = _mm256_castpd_si256(k);
+    k = _mm256_sub_pd(k, broadcast(kRoundingShift));
+    __m256d r = _mm256_fmadd_pd(k, broadcast(kNegativeLn2Over128High), x);
+    r = _mm256_fmadd_pd(k, broadcast(kNegativeLn2Over128Low), r);
+    if constexpr (WithLow)
+        r = _mm256_add_pd(low, r);
+
+    const __m256i entry = _mm256_slli_epi64(_mm256_and_si256(kBits, _mm256_set1_epi64x(127)), 1);
+    const auto* table = reinterpret_cast<const long long*>(kPowersOfTwo);
+    const __m256d tail = _mm256_castsi256_pd(_mm256_i64gather_epi64(table, entry, 8));
+    const __m256d scale = _mm256_castsi256_pd(
+        _mm256_add_epi64(_mm256_i64gather_epi64(table + 1, entry, 8), _mm256_slli_epi64(kBits, 45)));
+
+    const __m256d r2 = _mm256_mul_pd(r, r);
+    const __m256d lowTerms =
+        _mm256_fmadd_pd(_mm256_fmadd_pd(r, broadcast(kC3), broadcast(kC2)), r2, _mm256_add_pd(tail, r));
+    const __m256d highTerms = _mm256_fmadd_pd(r, broadcast(kC5), broadcast(kC4));
+    const __m256d sum = _mm256_fmadd_pd(_mm256_mul_pd(r2, r2), highTerms, lowTerms);
+    return _mm256_fmadd_pd(scale, sum, scale);
+}
 } // namespace korvo::exactexp
