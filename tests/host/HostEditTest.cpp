@@ -103,6 +103,18 @@ private:
     Display* display;
 };
 
+// Pumps the message loop until the host has heard the end of `gestures` gestures, or ten seconds pass,
+// then a little longer for any it should not hear. The window lives in the plug-in's own module, out of
+// the test's reach, so the gestures are the only sign that a click was handled, and a slow machine (or a
+// sanitizer) may take far longer than usual to hand the click over.
+void waitForGestures(const HostSide& host, size_t gestures)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (host.ends().size() < gestures && juce::Time::getMillisecondCounter() < deadline)
+        pumpMessages(10);
+    pumpMessages(300);
+}
+
 using namespace korvo::test::rule;
 
 struct ClickCase
@@ -148,7 +160,7 @@ TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
         const auto place = korvo::kParameters[static_cast<size_t>(c.clicked)].control.place;
         mouse.click(editor->getScreenPosition() +
                     juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2));
-        pumpMessages(300);
+        waitForGestures(host, c.touched.size());
         EXPECT_EQ(host.begins(), c.touched);
         EXPECT_EQ(host.ends(), c.touched);
     }
