@@ -206,7 +206,8 @@ TEST(HostEdits, DoubleWinsOverHalfWithoutAWriteFromTheAudioThread)
     }
     EXPECT_EQ(host.changesOnTheAudioThread.load(), 0);
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    // Generous: a sanitizer slows the message thread down.
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     while (both->getParameters()[half]->getValue() >= 0.5f && juce::Time::getMillisecondCounter() < deadline)
         pumpMessages(20);
     EXPECT_LT(both->getParameters()[half]->getValue(), 0.5f);
