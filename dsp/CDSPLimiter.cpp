@@ -16,17 +16,24 @@ namespace
 // skip log10; their reduction is exactly 0 either way.
 constexpr double kNoReductionBelow = 0.88;
 
-// The reduction of a sample at or above kNoReductionBelow, from log10 of its magnitude.
-inline double reductionFromLog(double log10OfMagnitude) noexcept
+// The reductions of two samples at or above kNoReductionBelow (both channels of one, usually), from log10
+// of their magnitudes: the static curve's level minus its target, without a branch.
+inline korvo::Lanes reductionsFromLogs(korvo::Lanes log10OfMagnitudes) noexcept
 {
-    const double level = korvo::flush(20.0 * log10OfMagnitude);
-    const double target = 2.0 * (level + 1.0) < -0.1 ? level : korvo::flush((level + 1.0) / 100.0 - 1.0);
+    using korvo::both;
+    const korvo::Lanes level = korvo::flushLanes(both(20.0) * log10OfMagnitudes);
+    const korvo::Lanes target = korvo::select(korvo::below(both(2.0) * (level + both(1.0)), -0.1), level,
+                                              korvo::flushLanes((level + both(1.0)) / both(100.0) - both(1.0)));
     return level - target;
 }
 
+// A log10 whose reduction is exactly 0 (-20 dB is far below the knee), standing in for the magnitudes
+// that skip log10.
+constexpr double kLogWithoutReduction = -1.0;
+
 double reductionOf(double y) noexcept
 {
-    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionFromLog(std::log10(std::fabs(y)));
+    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionsFromLogs(korvo::both(std::log10(std::fabs(y))))[0];
 }
 
 // Above the knee at -1.05 dB (|y| = 0.88610) the reduction rises with the level. When both channels are
@@ -103,15 +110,19 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     };
     // Likewise the reductions of a stretch (shared by both channels, or the left one's in mono): every mix
     // first, then the log10s of the magnitudes that can be reduced, packed into one list and taken all at
-    // once from the exact log10, then each channel's and each sample's reduction from them.
+    // once from the exact log10, then both channels' reductions of each sample side by side.
     double reduction[kChunk];
     const auto reductionsOf = [&](int from, int to, bool stereo)
     {
+        double magnitude[2 * kChunk];
         double loudest = 0.0;
         for (int j = from; j < to; ++j)
         {
             mix[j] = mixAt(j);
-            loudest = std::max(loudest, std::max(std::fabs(mix[j][0]), std::fabs(mix[j][1])));
+            const korvo::Lanes m = korvo::magnitude(mix[j]);
+            magnitude[2 * j] = m[0];
+            magnitude[2 * j + 1] = m[1];
+            loudest = std::max(loudest, std::max(m[0], m[1]));
         }
         if (loudest < kNoReductionBelow)
         {
@@ -124,19 +135,20 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
         {
             // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
-            packed[needed] = std::fabs(mix[n / 2][n % 2]);
+            packed[needed] = magnitude[n];
             slot[needed] = n;
-            needed += packed[needed] >= kNoReductionBelow ? 1 : 0;
+            needed += magnitude[n] >= kNoReductionBelow ? 1 : 0;
         }
         korvo::exactLog10(packed, needed);
-        double channelReduction[2 * kChunk];
-        std::fill(channelReduction + 2 * from, channelReduction + 2 * to, 0.0);
+        double logs[2 * kChunk];
+        std::fill(logs + 2 * from, logs + 2 * to, kLogWithoutReduction);
         for (int k = 0; k < needed; ++k)
-            channelReduction[slot[k]] = reductionFromLog(packed[k]);
+            logs[slot[k]] = packed[k];
         for (int j = from; j < to; ++j)
-            reduction[j] = stereo ? sharedReduction(std::fabs(mix[j][0]), std::fabs(mix[j][1]), channelReduction[2 * j],
-                                                    channelReduction[2 * j + 1])
-                                  : channelReduction[2 * j];
+        {
+            const korvo::Lanes r = reductionsFromLogs(korvo::Lanes { logs[2 * j], logs[2 * j + 1] });
+            reduction[j] = stereo ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], r[0], r[1]) : r[0];
+        }
     };
 
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
