@@ -110,9 +110,11 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     };
     // Likewise the reductions of a stretch (shared by both channels, or the left one's in mono): every mix
     // first, then the log10s of the magnitudes that can be reduced, packed into one list and taken all at
-    // once from the exact log10, then both channels' reductions of each sample side by side.
+    // once from the exact log10, then both channels' reductions of each sample side by side. Always inlined:
+    // a lambda is compiled for the baseline processor, and this one's work is in lanes that the wider
+    // versions of this function do with fewer instructions.
     double reduction[kChunk];
-    const auto reductionsOf = [&](int from, int to, bool stereo)
+    const auto reductionsOf = [&](int from, int to, bool stereo) __attribute__((always_inline))
     {
         double magnitude[2 * kChunk];
         double loudest = 0.0;

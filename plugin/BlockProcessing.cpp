@@ -104,24 +104,20 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
     engine.processBlock(left, right, controls, n, settings, meter);
 
     if (stop == 0.0)
-    {
         tapeStop.resume(left, right, n);
-        // Of a long block only the newest values can still be in the history once the block is done.
-        for (int i = std::max(0, n - DisplayHistory::kSize); i < n; ++i)
-            meter[i] = std::min(1.0, korvo::displayValue(meter[i]));
-        displayHistory.pushAll(meter, n);
-    }
     else
     {
         tapeStop.process(left, right, n, stop, engineTempo, sampleRate);
-        // The scope shows the stopped sound: each display value goes into the history as it is.
-        for (int i = 0; i < n; ++i)
-        {
-            const double v = korvo::displayValue((left[i] + right[i]) * 0.5);
-            stopDisplayValue.store(v, std::memory_order_relaxed);
-            pushDisplayValue(v);
-        }
+        // The scope shows the stopped sound.
+        for (int i = std::max(0, n - DisplayHistory::kSize); i < n; ++i)
+            meter[i] = (left[i] + right[i]) * 0.5;
+        if (n > 0)
+            stopDisplayValue.store(korvo::displayValue(meter[n - 1]), std::memory_order_relaxed);
     }
+    // Of a long block only the newest values can still be in the history once the block is done.
+    for (int i = std::max(0, n - DisplayHistory::kSize); i < n; ++i)
+        meter[i] = std::min(1.0, korvo::displayValue(meter[i]));
+    displayHistory.pushAll(meter, n);
     outputMeter.store(engine.outputMeter, std::memory_order_relaxed);
 }
 
@@ -173,9 +169,4 @@ double KorvoAudioProcessor::stopLengthInSixteenths() const
     if (dbStop1_2->get())
         sixteenths = 8.0;
     return sixteenths;
-}
-
-void KorvoAudioProcessor::pushDisplayValue(double value) noexcept
-{
-    displayHistory.push(std::min(1.0, value));
 }

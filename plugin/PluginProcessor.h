@@ -103,7 +103,6 @@ private:
     double hostTempo();
     void applyNoteValueRules(double& leftSixteenths, double& rightSixteenths) const;
     double stopLengthInSixteenths() const;
-    void pushDisplayValue(double value) noexcept;
 
     // The single-precision entry converts into this buffer, sized by preparation for the largest block.
     juce::AudioBuffer<double> doubleScratch;
