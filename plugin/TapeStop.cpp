@@ -88,20 +88,23 @@ void TapeStop::process(double* left, double* right, int n, double sixteenths, do
 
     // Each sample's speed for the next is the part of the slow-down still to go to the power 0.95. The
     // parts for a stretch of samples come first and all their powers at once (the exact pow works out
-    // several at a time), then the playback through them.
+    // several at a time), then the playback through them. The part only ever shrinks, so the samples that
+    // take a speed are the stretch's first ones; at the standstill none does, and no pow is needed.
     constexpr int kStretch = 64;
     for (int start = 0; start < n; start += kStretch)
     {
         const int m = std::min(kStretch, n - start);
         double remainingAfter[kStretch], speedAfter[kStretch];
         double stillToGo = remaining;
+        int withSpeed = 0;
         for (int j = 0; j < m; ++j)
         {
             stillToGo -= 1.0 / stopLength;
             remainingAfter[j] = stillToGo;
-            speedAfter[j] = stillToGo > 0.0 ? stillToGo : 1.0; // a stand-in where no speed is taken
+            speedAfter[j] = stillToGo;
+            withSpeed += stillToGo > 0.0 ? 1 : 0;
         }
-        korvo::exactPow(speedAfter, m, 0.95);
+        korvo::exactPow(speedAfter, withSpeed, 0.95);
 
         for (int j = 0; j < m; ++j)
         {

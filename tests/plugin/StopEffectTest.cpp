@@ -1,10 +1,12 @@
 #include "tests/plugin/ProcessorRig.h"
 
 #include "dsp/DisplayValue.h"
+#include "plugin/TapeStop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using korvo::test::ProcessorRig;
 
@@ -173,4 +175,49 @@ TEST(StopEffect, NonIntegerRateKeepsItsCaptureBuffersAndPlaysTheRecording)
     for (size_t i = 600; i < stopped.size(); i += 100)
         EXPECT_NE(stopped[i], 0.0) << "sample " << i;
     EXPECT_EQ(stopped[0], processed[0]);
+}
+
+// The stop works out a stretch's speeds all at once and skips them at the standstill; every sample must
+// still move exactly as the slow-down prescribes one sample after the other. A ramp recording (sample k
+// holds the value k) plays back its own read position, so the output shows every step of the speed.
+TEST(StopEffect, EverySampleMovesByThePowerOfThePartStillToGoIntoTheStandstill)
+{
+    constexpr double kRate = 8000.0, kTempo = 120.0;
+    constexpr int kLength = 32000;
+    const int stopLength = 2000; // an eighth note at 120 beats per minute, 8 kHz
+    TapeStop stop;
+    stop.prepare(kRate, kLength);
+
+    double position = 0.0, speed = 1.0, remaining = 1.0, fadeOut = 0.0;
+    const int blockSizes[] = { 37, 64, 100, 1, 250, 63 };
+    int recorded = 0;
+    for (int block = 0; recorded < 3000; ++block)
+    {
+        const int n = blockSizes[block % 6];
+        std::vector<double> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = recorded + i;
+        recorded += n;
+        stop.process(left.data(), right.data(), n, 2.0, kTempo, kRate);
+
+        for (int i = 0; i < n; ++i)
+        {
+            double expected = position;
+            remaining -= 1.0 / stopLength;
+            position += speed;
+            if (remaining < 0.0)
+            {
+                speed = 0.000001;
+                fadeOut += 1.0 / n;
+                expected *= 1.0 - fadeOut;
+                if (fadeOut > 1.0)
+                    expected *= 0.0;
+            }
+            if (remaining > 0.0)
+                speed = std::pow(remaining, 0.95);
+            ASSERT_EQ(left[static_cast<size_t>(i)], expected) << "block " << block << ", sample " << i;
+            ASSERT_EQ(right[static_cast<size_t>(i)], expected) << "block " << block << ", sample " << i;
+        }
+    }
+    EXPECT_LT(remaining, 0.0) << "the stop has reached its standstill";
 }
