@@ -97,10 +97,9 @@ __attribute__((target("avx2,fma"))) inline __m256d expOnThePath(__m256d x, __m25
         r = _mm256_add_pd(low, r);
 
     const __m256i entry = _mm256_slli_epi64(_mm256_and_si256(kBits, _mm256_set1_epi64x(127)), 1);
-    const auto* table = reinterpret_cast<const long long*>(kPowersOfTwo);
-    const __m256d tail = _mm256_castsi256_pd(_mm256_i64gather_epi64(table, entry, 8));
-    const __m256d scale = _mm256_castsi256_pd(
-        _mm256_add_epi64(_mm256_i64gather_epi64(table + 1, entry, 8), _mm256_slli_epi64(kBits, 45)));
+    const auto [tail, scaleBits] = exactmath::pairsAt(kPowersOfTwo, entry);
+    const __m256d scale =
+        _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(scaleBits), _mm256_slli_epi64(kBits, 45)));
 
     const __m256d r2 = _mm256_mul_pd(r, r);
     const __m256d lowTerms =

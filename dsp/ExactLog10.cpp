@@ -106,9 +106,7 @@ using exactmath::broadcast;
 __attribute__((target("avx2,fma"))) __m256d logThroughTable(__m256i m) noexcept
 {
     const auto [entry, kd, z] = exactmath::reduceByTable(m, kTableStart, 2);
-    const auto* table = reinterpret_cast<const double*>(kReciprocalAndLog);
-    const __m256d reciprocal = _mm256_i64gather_pd(table, entry, 8);
-    const __m256d logC = _mm256_i64gather_pd(table + 1, entry, 8);
+    const auto [reciprocal, logC] = exactmath::pairsAt(kReciprocalAndLog, entry);
 
     const __m256d r = _mm256_fmadd_pd(z, reciprocal, broadcast(-1.0));
     const __m256d w = _mm256_fmadd_pd(kd, broadcast(kLn2High), logC);

@@ -83,6 +83,24 @@ __attribute__((target("avx2,fma"))) inline TableReduction reduceByTable(__m256i 
              _mm256_castsi256_pd(_mm256_sub_epi64(bits, topBits)) };
 }
 
+// The two table words that start at each lane's `entry` (an index in words): four 16-byte loads and two
+// unpacks. Two gathers would fetch the same, but on many processors a gather costs several times as much
+// as the loads it stands for.
+struct TablePair
+{
+    __m256d first, second;
+};
+
+__attribute__((target("avx2,fma"))) inline TablePair pairsAt(const void* table, __m256i entry) noexcept
+{
+    alignas(32) long long index[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), entry);
+    const auto* words = static_cast<const double*>(table);
+    const __m256d lanes0And2 = _mm256_set_m128d(_mm_loadu_pd(words + index[2]), _mm_loadu_pd(words + index[0]));
+    const __m256d lanes1And3 = _mm256_set_m128d(_mm_loadu_pd(words + index[3]), _mm_loadu_pd(words + index[1]));
+    return { _mm256_unpacklo_pd(lanes0And2, lanes1And3), _mm256_unpackhi_pd(lanes0And2, lanes1And3) };
+}
+
 // Runs `four` (four values in place) over `count` values: the last one to three go through a group of
 // four, padded with `padding`, an input on the common path. Code that used 256-bit registers leaves them
 // clean for the SSE code after it (see WidestSimd.h).

@@ -154,10 +154,8 @@ __attribute__((target("avx2,fma"))) __m256d fourOnThePath(__m256i xBits, __m256d
 {
     // log(x) = k ln2 + log(c) + log1p(r), r = x / c - 1 with x = 2^k z.
     const auto [entry, kd, z] = exactmath::reduceByTable(xBits, kTableStart, 4);
-    const auto* table = reinterpret_cast<const double*>(kReciprocalAndLog);
-    const __m256d reciprocal = _mm256_i64gather_pd(table, entry, 8);
-    const __m256d logC = _mm256_i64gather_pd(table + 2, entry, 8);
-    const __m256d logCRest = _mm256_i64gather_pd(table + 3, entry, 8);
+    const __m256d reciprocal = exactmath::pairsAt(kReciprocalAndLog, entry).first;
+    const auto [logC, logCRest] = exactmath::pairsAt(kReciprocalAndLog + 2, entry);
 
     const __m256d r = _mm256_fmadd_pd(z, reciprocal, broadcast(-1.0));
     const __m256d t1 = _mm256_fmadd_pd(kd, broadcast(kLn2High), logC);
