@@ -89,70 +89,6 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     const auto exponentFor = [](double envelope) { return (envelope / -20.0) * 2.302585092994046; };
     // exp(-0) is exactly 1: a limiter at rest costs no exp.
     const auto gainFor = [&](double envelope) { return envelope == 0.0 ? 1.0 : std::exp(exponentFor(envelope)); };
-    // The envelope's recursion runs one sample after the other, but nothing in it waits for a gain: so a
-    // stretch of samples takes its envelopes first, then all its gains at once from the exact exp, which
-    // works out several at a time.
-    korvo::Lanes mix[kChunk];
-    double gain[kChunk];
-    const auto gainsFromEnvelopes = [&](int from, int to)
-    {
-        bool atRest = true;
-        for (int j = from; j < to; ++j)
-        {
-            atRest &= gain[j] == 0.0;
-            gain[j] = exponentFor(gain[j]);
-        }
-        // Every envelope 0: every gain is 1 without an exp.
-        if (atRest)
-            std::fill(gain + from, gain + to, 1.0);
-        else
-            korvo::exactExp(gain + from, to - from);
-    };
-    // Likewise the reductions of a stretch (shared by both channels, or the left one's in mono): every mix
-    // first, then the log10s of the magnitudes that can be reduced, packed into one list and taken all at
-    // once from the exact log10, then both channels' reductions of each sample side by side. Always inlined:
-    // a lambda is compiled for the baseline processor, and this one's work is in lanes that the wider
-    // versions of this function do with fewer instructions.
-    double reduction[kChunk];
-    const auto reductionsOf = [&](int from, int to, bool stereo) __attribute__((always_inline))
-    {
-        double magnitude[2 * kChunk];
-        double loudest = 0.0;
-        for (int j = from; j < to; ++j)
-        {
-            mix[j] = mixAt(j);
-            const korvo::Lanes m = korvo::magnitude(mix[j]);
-            magnitude[2 * j] = m[0];
-            magnitude[2 * j + 1] = m[1];
-            loudest = std::max(loudest, std::max(m[0], m[1]));
-        }
-        if (loudest < kNoReductionBelow)
-        {
-            std::fill(reduction + from, reduction + to, 0.0);
-            return;
-        }
-        double packed[2 * kChunk];
-        int slot[2 * kChunk];
-        int needed = 0;
-        for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
-        {
-            // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
-            packed[needed] = magnitude[n];
-            slot[needed] = n;
-            needed += magnitude[n] >= kNoReductionBelow ? 1 : 0;
-        }
-        korvo::exactLog10(packed, needed);
-        double logs[2 * kChunk];
-        std::fill(logs + 2 * from, logs + 2 * to, kLogWithoutReduction);
-        for (int k = 0; k < needed; ++k)
-            logs[slot[k]] = packed[k];
-        for (int j = from; j < to; ++j)
-        {
-            const korvo::Lanes r = reductionsFromLogs(korvo::Lanes { logs[2 * j], logs[2 * j + 1] });
-            reduction[j] = stereo ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], r[0], r[1]) : r[0];
-        }
-    };
-
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
     double smoothedLeft = limiterSmoothed[0], smoothedRight = limiterSmoothed[1];
     double meterValue = outputMeter;
@@ -164,13 +100,74 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         meter[i] = meterValue;
     };
 
+    // The envelope's recursion runs one sample after the other, but nothing in it waits for a log10 or an
+    // exp. So a stretch of samples takes every mix first, and the log10s of the magnitudes that can be
+    // reduced all at once: packed into one list for the exact log10, which works out several at a time.
+    // Then one loop takes each sample's reduction (shared by both channels, or the left one's in mono)
+    // through the recursion and works out its gain's exponent; the independent work fills the recursion's
+    // waits. Then all the gains at once from the exact exp. The passes are inlined: a lambda is compiled
+    // for the baseline processor, and their work is in lanes that the wider versions of this function do
+    // with fewer instructions.
+    korvo::Lanes mix[kChunk];
+    double magnitude[2 * kChunk], logs[2 * kChunk], gain[kChunk];
+    // The mixes of samples [from, to) and the log10s of their magnitudes, kLogWithoutReduction standing in
+    // where a magnitude cannot be reduced; false when none can, and no log10 is set at all.
+    const auto mixesAndLogs = [&](int from, int to, bool stereo) __attribute__((always_inline))
+    {
+        double loudest = 0.0;
+        for (int j = from; j < to; ++j)
+        {
+            mix[j] = mixAt(j);
+            const korvo::Lanes m = korvo::magnitude(mix[j]);
+            magnitude[2 * j] = m[0];
+            magnitude[2 * j + 1] = m[1];
+            loudest = std::max(loudest, std::max(m[0], m[1]));
+        }
+        if (loudest < kNoReductionBelow)
+            return false;
+        double packed[2 * kChunk];
+        int slot[2 * kChunk];
+        int needed = 0;
+        for (int n = 2 * from; n < 2 * to; n += stereo ? 1 : 2)
+        {
+            // Every magnitude is written, but only one that can be reduced is kept (no branch to mispredict).
+            packed[needed] = magnitude[n];
+            slot[needed] = n;
+            needed += magnitude[n] >= kNoReductionBelow ? 1 : 0;
+        }
+        korvo::exactLog10(packed, needed);
+        std::fill(logs + 2 * from, logs + 2 * to, kLogWithoutReduction);
+        for (int k = 0; k < needed; ++k)
+            logs[slot[k]] = packed[k];
+        return true;
+    };
+    const auto gainsOf = [&](int from, int to, bool stereo) __attribute__((always_inline))
+    {
+        const bool loud = mixesAndLogs(from, to, stereo);
+        bool atRest = true;
+        for (int j = from; j < to; ++j)
+        {
+            double r = 0.0;
+            if (loud)
+            {
+                const korvo::Lanes own = reductionsFromLogs(korvo::Lanes { logs[2 * j], logs[2 * j + 1] });
+                r = stereo ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], own[0], own[1]) : own[0];
+            }
+            const double envelope = follow(r, peakLeft, smoothedLeft);
+            atRest &= envelope == 0.0;
+            gain[j] = exponentFor(envelope);
+        }
+        // Every envelope 0: every gain is 1 without an exp.
+        if (atRest)
+            std::fill(gain + from, gain + to, 1.0);
+        else
+            korvo::exactExp(gain + from, to - from);
+    };
+
     int i = 0;
     if (mono)
     {
-        reductionsOf(0, count, false);
-        for (; i < count; ++i)
-            gain[i] = follow(reduction[i], peakLeft, smoothedLeft);
-        gainsFromEnvelopes(0, count);
+        gainsOf(0, count, false);
         for (int j = 0; j < count; ++j)
         {
             const double out = mix[j][0] * gain[j];
@@ -198,10 +195,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         if (linked())
         {
             const int first = i;
-            reductionsOf(first, count, true);
-            for (; i < count; ++i)
-                gain[i] = follow(reduction[i], peakLeft, smoothedLeft);
-            gainsFromEnvelopes(first, count);
+            gainsOf(first, count, true);
             for (int j = first; j < count; ++j)
             {
                 const korvo::Lanes out = mix[j] * korvo::both(gain[j]);
