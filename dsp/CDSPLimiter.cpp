@@ -3,11 +3,15 @@
 #include "dsp/ExactExp.h"
 #include "dsp/ExactLog10.h"
 #include "dsp/Flush.h"
+#include "dsp/PairedLanes.h"
 #include "dsp/StereoLanes.h"
 #include "dsp/WidestSimd.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -16,24 +20,47 @@ namespace
 // skip log10; their reduction is exactly 0 either way.
 constexpr double kNoReductionBelow = 0.88;
 
-// The reductions of two samples at or above kNoReductionBelow (both channels of one, usually), from log10
-// of their magnitudes: the static curve's level minus its target, without a branch.
-inline korvo::Lanes reductionsFromLogs(korvo::Lanes log10OfMagnitudes) noexcept
+// flush() on every lane of a vector. (Wide vectors only cross a function boundary by reference: see
+// PairedLanes.h.)
+template <typename Vector>
+inline void flushEach(Vector& v) noexcept
 {
-    using korvo::both;
-    const korvo::Lanes level = korvo::flushLanes(both(20.0) * log10OfMagnitudes);
-    const korvo::Lanes target = korvo::select(korvo::below(both(2.0) * (level + both(1.0)), -0.1), level,
-                                              korvo::flushLanes((level + both(1.0)) / both(100.0) - both(1.0)));
-    return level - target;
+    using Mask = decltype(v < v);
+    const auto bits = reinterpret_cast<Mask>(v);
+    const auto magnitude = reinterpret_cast<Vector>(bits & std::numeric_limits<long long>::max()); // sign off
+    v = reinterpret_cast<Vector>(bits & ((magnitude >= DBL_MIN) & (magnitude <= DBL_MAX)));
+}
+
+// Replaces log10 of the magnitudes of samples at or above kNoReductionBelow (both channels side by side)
+// by their reductions: the static curve's level minus its target, on every lane without a branch.
+template <typename Vector>
+inline void logsToReductions(Vector& v) noexcept
+{
+    using Mask = decltype(v < v);
+    Vector level = 20.0 * v;
+    flushEach(level);
+    Vector steep = (level + 1.0) / 100.0 - 1.0;
+    flushEach(steep);
+    const Mask belowTheKnee = 2.0 * (level + 1.0) < -0.1; // where the target is the level itself
+    const auto target =
+        (reinterpret_cast<Mask>(level) & belowTheKnee) | (reinterpret_cast<Mask>(steep) & ~belowTheKnee);
+    v = level - reinterpret_cast<Vector>(target);
 }
 
 // A log10 whose reduction is exactly 0 (-20 dB is far below the knee), standing in for the magnitudes
 // that skip log10.
 constexpr double kLogWithoutReduction = -1.0;
 
+// A gain's exponent is its envelope in decibels times ln(10) / -20.
+constexpr double kLn10 = 2.302585092994046;
+
 double reductionOf(double y) noexcept
 {
-    return std::fabs(y) < kNoReductionBelow ? 0.0 : reductionsFromLogs(korvo::both(std::log10(std::fabs(y))))[0];
+    if (std::fabs(y) < kNoReductionBelow)
+        return 0.0;
+    korvo::Lanes reduction = korvo::both(std::log10(std::fabs(y)));
+    logsToReductions(reduction);
+    return reduction[0];
 }
 
 // Above the knee at -1.05 dB (|y| = 0.88610) the reduction rises with the level. When both channels are
@@ -86,7 +113,7 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
         peak = korvo::flush(held);
         return envelope;
     };
-    const auto exponentFor = [](double envelope) { return (envelope / -20.0) * 2.302585092994046; };
+    const auto exponentFor = [](double envelope) { return (envelope / -20.0) * kLn10; };
     // exp(-0) is exactly 1: a limiter at rest costs no exp.
     const auto gainFor = [&](double envelope) { return envelope == 0.0 ? 1.0 : std::exp(exponentFor(envelope)); };
     double peakLeft = limiterPeak[0], peakRight = limiterPeak[1];
@@ -103,11 +130,11 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     // The envelope's recursion runs one sample after the other, but nothing in it waits for a log10 or an
     // exp. So a stretch of samples takes every mix first, and the log10s of the magnitudes that can be
     // reduced all at once: packed into one list for the exact log10, which works out several at a time.
-    // Then one loop takes each sample's reduction (shared by both channels, or the left one's in mono)
-    // through the recursion and works out its gain's exponent; the independent work fills the recursion's
-    // waits. Then all the gains at once from the exact exp. The passes are inlined: a lambda is compiled
-    // for the baseline processor, and their work is in lanes that the wider versions of this function do
-    // with fewer instructions.
+    // Then every channel's own reduction, four at a time; then one loop takes each sample's reduction
+    // (shared by both channels, or the left one's in mono) through the recursion; then the gains'
+    // exponents four at a time, and all the gains at once from the exact exp. The passes are inlined: a
+    // lambda is compiled for the baseline processor, and their work is in lanes that the wider versions of
+    // this function do with fewer instructions.
     korvo::Lanes mix[kChunk];
     double magnitude[2 * kChunk], logs[2 * kChunk], gain[kChunk];
     // The mixes of samples [from, to) and the log10s of their magnitudes, kLogWithoutReduction standing in
@@ -144,18 +171,53 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     const auto gainsOf = [&](int from, int to, bool stereo) __attribute__((always_inline))
     {
         const bool loud = mixesAndLogs(from, to, stereo);
-        bool atRest = true;
+        // Every channel's own reduction, two samples at a time, ...
+        double own[2 * kChunk];
+        if (loud)
+        {
+            int n = 2 * from;
+            for (; n + 4 <= 2 * to; n += 4)
+            {
+                korvo::PairedLanes two;
+                std::memcpy(&two, logs + n, sizeof two);
+                logsToReductions(two);
+                std::memcpy(own + n, &two, sizeof two);
+            }
+            if (n < 2 * to)
+            {
+                korvo::Lanes one { logs[n], logs[n + 1] };
+                logsToReductions(one);
+                own[n] = one[0];
+                own[n + 1] = one[1];
+            }
+        }
+        // ... then each sample's through the recursion.
         for (int j = from; j < to; ++j)
         {
-            double r = 0.0;
-            if (loud)
-            {
-                const korvo::Lanes own = reductionsFromLogs(korvo::Lanes { logs[2 * j], logs[2 * j + 1] });
-                r = stereo ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], own[0], own[1]) : own[0];
-            }
-            const double envelope = follow(r, peakLeft, smoothedLeft);
-            atRest &= envelope == 0.0;
-            gain[j] = exponentFor(envelope);
+            const double r = !loud ? 0.0
+                             : stereo
+                                 ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], own[2 * j], own[2 * j + 1])
+                                 : own[2 * j];
+            gain[j] = follow(r, peakLeft, smoothedLeft);
+        }
+        // The exponents four at a time (a division per sample kept the divider busy for longer than the
+        // recursion takes), noting on the way whether any envelope is not 0.
+        using Mask = decltype(korvo::PairedLanes {} < korvo::PairedLanes {});
+        Mask moving {};
+        int j = from;
+        for (; j + 4 <= to; j += 4)
+        {
+            korvo::PairedLanes envelopes;
+            std::memcpy(&envelopes, gain + j, sizeof envelopes);
+            moving |= envelopes != korvo::PairedLanes {};
+            const korvo::PairedLanes exponents = (envelopes / -20.0) * kLn10;
+            std::memcpy(gain + j, &exponents, sizeof exponents);
+        }
+        bool atRest = (moving[0] | moving[1] | moving[2] | moving[3]) == 0;
+        for (; j < to; ++j)
+        {
+            atRest &= gain[j] == 0.0;
+            gain[j] = exponentFor(gain[j]);
         }
         // Every envelope 0: every gain is 1 without an exp.
         if (atRest)

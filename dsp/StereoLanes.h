@@ -40,19 +40,9 @@ inline LaneMask atMost(Lanes v, double high) noexcept
     return _mm_cmple_pd(v, both(high));
 }
 
-inline LaneMask below(Lanes v, double limit) noexcept
-{
-    return _mm_cmplt_pd(v, both(limit));
-}
-
 inline Lanes keepWhere(LaneMask condition, Lanes v) noexcept
 {
     return _mm_and_pd(condition, v);
-}
-
-inline Lanes select(LaneMask condition, Lanes ifTrue, Lanes ifFalse) noexcept
-{
-    return _mm_or_pd(_mm_and_pd(condition, ifTrue), _mm_andnot_pd(condition, ifFalse));
 }
 
 inline Lanes magnitude(Lanes v) noexcept
@@ -81,11 +71,6 @@ inline LaneMask inRange(Lanes v, double low, double high) noexcept
 inline LaneMask atMost(Lanes v, double high) noexcept
 {
     return v <= both(high);
-}
-
-inline LaneMask below(Lanes v, double limit) noexcept
-{
-    return v < both(limit);
 }
 
 inline Lanes keepWhere(LaneMask condition, Lanes v) noexcept
