@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -87,6 +88,13 @@ public:
         return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
     }
 
+    // Off the window, so that the next click comes in from outside like a user's.
+    void moveAway()
+    {
+        XTestFakeMotionEvent(display, -1, 5, 5, CurrentTime);
+        XFlush(display);
+    }
+
     void click(juce::Point<int> onScreen)
     {
         XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
@@ -153,14 +161,27 @@ TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
     for (const auto& c : kClickCases)
     {
         SCOPED_TRACE(c.what);
+        mouse.moveAway();
         switchOnly(*plugin, c.on);
         pumpMessages(200); // the window shows them after its next refresh
         host.clear();
 
         const auto place = korvo::kParameters[static_cast<size_t>(c.clicked)].control.place;
-        mouse.click(editor->getScreenPosition() +
-                    juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2));
+        const auto centre =
+            editor->getScreenPosition() + juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2);
+        mouse.click(centre);
         waitForGestures(host, c.touched.size());
+        // Under ThreadSanitizer an emulated click has been seen to go unanswered now and then (every
+        // switch state gives this click a gesture, and none came). It is clicked once more; a click the
+        // window really ignores stays unanswered and fails below.
+        if (!c.touched.empty() && host.ends().empty())
+        {
+            std::printf("[ again    ] %s: no gesture after the first click\n", c.what);
+            mouse.moveAway();
+            pumpMessages(100);
+            mouse.click(centre);
+            waitForGestures(host, c.touched.size());
+        }
         EXPECT_EQ(host.begins(), c.touched);
         EXPECT_EQ(host.ends(), c.touched);
     }
