@@ -8,10 +8,8 @@
 #include "dsp/WidestSimd.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace
 {
@@ -20,15 +18,16 @@ namespace
 // skip log10; their reduction is exactly 0 either way.
 constexpr double kNoReductionBelow = 0.88;
 
-// flush() on every lane of a vector. (Wide vectors only cross a function boundary by reference: see
-// PairedLanes.h.)
-template <typename Vector>
-inline void flushEach(Vector& v) noexcept
+// flush() on every lane, in place, for both widths the reductions are worked out in. (Wide vectors only
+// cross a function boundary by reference: see PairedLanes.h.)
+inline void flushEach(korvo::Lanes& v) noexcept
 {
-    using Mask = decltype(v < v);
-    const auto bits = reinterpret_cast<Mask>(v);
-    const auto magnitude = reinterpret_cast<Vector>(bits & std::numeric_limits<long long>::max()); // sign off
-    v = reinterpret_cast<Vector>(bits & ((magnitude >= DBL_MIN) & (magnitude <= DBL_MAX)));
+    v = korvo::flushLanes(v);
+}
+
+inline void flushEach(korvo::PairedLanes& v) noexcept
+{
+    korvo::flushPair(v);
 }
 
 // Replaces log10 of the magnitudes of samples at or above kNoReductionBelow (both channels side by side)
