@@ -2,6 +2,7 @@
 
 #include "dsp/DisplayValue.h"
 #include "dsp/SampleConversion.h"
+#include "plugin/ControlFill.h"
 
 #include <algorithm>
 
@@ -73,9 +74,9 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
         blockMeter.resize(static_cast<size_t>(n));
     }
 
-    // Every switch and level is read afresh for each sample. The parameter pointers go into locals first:
-    // the switches are stored as bytes, which may alias anything, and would otherwise make the compiler
-    // fetch every pointer again for each sample.
+    // Every switch and level is read afresh for each sample (see ControlFill.h). The parameter pointers go
+    // into locals first: the switches are stored as bytes, which may alias anything, and would otherwise
+    // make the compiler fetch every pointer again for each sample.
     ChainControls* const controls = blockControls.data();
     const juce::AudioParameterBool *const distortionOn = dbDistortionEnable, *const distortionMode = dbDistortionMode,
                                           *const filterOn = dbFilterEnable, *const highPassLink = dbHPDelayLink,
@@ -83,20 +84,22 @@ void KorvoAudioProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::
                                           *const reverse = dbDelayRev;
     const juce::AudioParameterFloat *const distortionLevel = dbDistortion, *const filterLevel = dbFilter,
                                            *const delayLevel = dbDelay;
-    for (int i = 0; i < n; ++i)
-    {
-        ChainControls& c = controls[i];
-        c.distortionOn = distortionOn->get();
-        c.distortionMode = distortionMode->get();
-        c.distortionLevel = static_cast<double>(distortionLevel->get());
-        c.filterOn = filterOn->get();
-        c.filterLevel = static_cast<double>(filterLevel->get());
-        c.highPassLink = highPassLink->get();
-        c.lowPassLink = lowPassLink->get();
-        c.delayOn = delayOn->get();
-        c.delayLevel = static_cast<double>(delayLevel->get());
-        c.reverse = reverse->get();
-    }
+    korvo::fillControls(controls, n, parameterEdits,
+                        [=]
+                        {
+                            ChainControls c;
+                            c.distortionOn = distortionOn->get();
+                            c.distortionMode = distortionMode->get();
+                            c.distortionLevel = static_cast<double>(distortionLevel->get());
+                            c.filterOn = filterOn->get();
+                            c.filterLevel = static_cast<double>(filterLevel->get());
+                            c.highPassLink = highPassLink->get();
+                            c.lowPassLink = lowPassLink->get();
+                            c.delayOn = delayOn->get();
+                            c.delayLevel = static_cast<double>(delayLevel->get());
+                            c.reverse = reverse->get();
+                            return c;
+                        });
 
     CDSP& engine = *dsp;
     const BlockSettings settings { sampleRate, leftSixteenths, rightSixteenths, engineTempo, mono };

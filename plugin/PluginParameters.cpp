@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
+#include "plugin/CountedParameters.h"
 #include "plugin/ParameterTable.h"
 
 #include <array>
@@ -30,7 +31,7 @@ void KorvoAudioProcessor::createParameters()
 
         if (korvo::isSwitch(row))
         {
-            auto parameter = std::make_unique<juce::AudioParameterBool>(id, name, row.defaultValue >= 0.5f);
+            auto parameter = std::make_unique<korvo::CountedSwitch>(id, name, row.defaultValue >= 0.5f, parameterEdits);
             this->*kSwitchMembers[slot] = parameter.get();
             addParameter(parameter.release());
             continue;
@@ -38,7 +39,7 @@ void KorvoAudioProcessor::createParameters()
 
         // Constructed with the plain (min, max, default) form, whose 0.01 step fixes the value text at two
         // decimals; the range is then refined so that every value snaps to a multiple of 0.001.
-        auto parameter = std::make_unique<juce::AudioParameterFloat>(id, name, 0.0f, 1.0f, row.defaultValue);
+        auto parameter = std::make_unique<korvo::CountedLevel>(id, name, 0.0f, 1.0f, row.defaultValue, parameterEdits);
         parameter->range = juce::NormalisableRange<float>(0.0f, 1.0f, 0.001f, 1.0f, false);
         this->*kLevelMembers[slot - kSwitchMembers.size()] = parameter.get();
         addParameter(parameter.release());

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     DisplayHistory displayHistory;
     std::atomic<double> stopSixteenths { 0.0 };
     std::atomic<double> stopDisplayValue { 0.0 };
+    // Goes up with every edit of a parameter (see CountedParameters.h), so that block processing sees
+    // whether any may have moved within a block.
+    std::atomic<std::uint32_t> parameterEdits { 0 };
 
     // Typed, non-owning pointers to the parameters (the processor's parameter list owns them).
     juce::AudioParameterBool* dbEnable = nullptr;

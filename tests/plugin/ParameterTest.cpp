@@ -198,3 +198,30 @@ TEST_F(Parameters, EveryDisplayNameIsDistinct)
         names.addIfNotAlreadyThere(parameter->getName(100));
     EXPECT_EQ(names.size(), 25);
 }
+
+// Block processing takes a block's controls from its first sample for as long as the parameters' edit
+// count stands still, so every way a value can change must move the count: the window and the host's
+// gestures (setValueNotifyingHost), the host's automation (setValue) and a loaded state.
+TEST_F(Parameters, EveryEditOfEveryParameterMovesTheEditCount)
+{
+    const std::pair<const char*, std::function<void(juce::RangedAudioParameter&, float)>> ways[] = {
+        { "setValueNotifyingHost", [](juce::RangedAudioParameter& p, float v) { p.setValueNotifyingHost(v); } },
+        { "setValue", [](juce::RangedAudioParameter& p, float v) { p.setValue(v); } },
+    };
+    for (const auto& [way, edit] : ways)
+        for (auto* parameter : processor.getParameters())
+        {
+            auto& ranged = *dynamic_cast<juce::RangedAudioParameter*>(parameter);
+            const auto before = processor.parameterEdits.load();
+            edit(ranged, ranged.getValue() < 0.5f ? 1.0f : 0.0f);
+            EXPECT_NE(processor.parameterEdits.load(), before) << way << " " << ranged.getParameterID();
+        }
+
+    juce::MemoryBlock state;
+    KorvoAudioProcessor source;
+    source.dbFilter->setValueNotifyingHost(0.9f);
+    source.getStateInformation(state);
+    const auto beforeLoad = processor.parameterEdits.load();
+    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_NE(processor.parameterEdits.load(), beforeLoad);
+}
