@@ -53,6 +53,9 @@ constexpr double kLogWithoutReduction = -1.0;
 // A gain's exponent is its envelope in decibels times ln(10) / -20.
 constexpr double kLn10 = 2.302585092994046;
 
+// The samples the envelope's recursion goes through before their gains are worked out.
+constexpr int kGroup = 8;
+
 double reductionOf(double y) noexcept
 {
     if (std::fabs(y) < kNoReductionBelow)
@@ -130,10 +133,11 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
     // exp. So a stretch of samples takes every mix first, and the log10s of the magnitudes that can be
     // reduced all at once: packed into one list for the exact log10, which works out several at a time.
     // Then every channel's own reduction, four at a time; then one loop takes each sample's reduction
-    // (shared by both channels, or the left one's in mono) through the recursion; then the gains'
-    // exponents four at a time, and all the gains at once from the exact exp. The passes are inlined: a
-    // lambda is compiled for the baseline processor, and their work is in lanes that the wider versions of
-    // this function do with fewer instructions.
+    // (shared by both channels, or the left one's in mono) through the recursion, eight samples at a time,
+    // and works out each eight's gains (their exponents four at a time, and the exact exp) while the
+    // recursion goes through the next eight. The passes are inlined: a lambda is compiled for the baseline
+    // processor, and their work is in lanes that the wider versions of this function do with fewer
+    // instructions.
     korvo::Lanes mix[kChunk];
     double magnitude[2 * kChunk], logs[2 * kChunk], gain[kChunk];
     // The mixes of samples [from, to) and the log10s of their magnitudes, kLogWithoutReduction standing in
@@ -167,6 +171,33 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
             logs[slot[k]] = packed[k];
         return true;
     };
+    // The gains of samples [from, to) in place of their envelopes: the exponents four at a time (a
+    // division per sample kept the divider busy for longer than the recursion takes), then the exact exp;
+    // every envelope 0 makes every gain 1 without an exp.
+    const auto envelopesToGains = [&](int from, int to) __attribute__((always_inline))
+    {
+        using Mask = decltype(korvo::PairedLanes {} < korvo::PairedLanes {});
+        Mask moving {};
+        int j = from;
+        for (; j + 4 <= to; j += 4)
+        {
+            korvo::PairedLanes envelopes;
+            std::memcpy(&envelopes, gain + j, sizeof envelopes);
+            moving |= envelopes != korvo::PairedLanes {};
+            const korvo::PairedLanes exponents = (envelopes / -20.0) * kLn10;
+            std::memcpy(gain + j, &exponents, sizeof exponents);
+        }
+        bool atRest = (moving[0] | moving[1] | moving[2] | moving[3]) == 0;
+        for (; j < to; ++j)
+        {
+            atRest &= gain[j] == 0.0;
+            gain[j] = exponentFor(gain[j]);
+        }
+        if (atRest)
+            std::fill(gain + from, gain + to, 1.0);
+        else
+            korvo::exactExp(gain + from, to - from);
+    };
     const auto gainsOf = [&](int from, int to, bool stereo) __attribute__((always_inline))
     {
         const bool loud = mixesAndLogs(from, to, stereo);
@@ -190,39 +221,25 @@ KORVO_WIDEST_SIMD void CDSP::limiterPass(const korvo::Lanes* x, const korvo::Lan
                 own[n + 1] = one[1];
             }
         }
-        // ... then each sample's through the recursion.
-        for (int j = from; j < to; ++j)
+        // ... then each sample's through the recursion, a group at a time. Each group's gains are worked
+        // out after the recursion has gone through the next group: the two do not wait for each other, so
+        // the processor works on the gains while the recursion waits on its own latency.
+        int gained = from; // the gains of [from, gained) are done
+        for (int group = from; group < to; group += kGroup)
         {
-            const double r = !loud ? 0.0
-                             : stereo
-                                 ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], own[2 * j], own[2 * j + 1])
-                                 : own[2 * j];
-            gain[j] = follow(r, peakLeft, smoothedLeft);
+            const int end = std::min(group + kGroup, to);
+            for (int j = group; j < end; ++j)
+            {
+                const double r =
+                    !loud    ? 0.0
+                    : stereo ? sharedReduction(magnitude[2 * j], magnitude[2 * j + 1], own[2 * j], own[2 * j + 1])
+                             : own[2 * j];
+                gain[j] = follow(r, peakLeft, smoothedLeft);
+            }
+            envelopesToGains(gained, group);
+            gained = group;
         }
-        // The exponents four at a time (a division per sample kept the divider busy for longer than the
-        // recursion takes), noting on the way whether any envelope is not 0.
-        using Mask = decltype(korvo::PairedLanes {} < korvo::PairedLanes {});
-        Mask moving {};
-        int j = from;
-        for (; j + 4 <= to; j += 4)
-        {
-            korvo::PairedLanes envelopes;
-            std::memcpy(&envelopes, gain + j, sizeof envelopes);
-            moving |= envelopes != korvo::PairedLanes {};
-            const korvo::PairedLanes exponents = (envelopes / -20.0) * kLn10;
-            std::memcpy(gain + j, &exponents, sizeof exponents);
-        }
-        bool atRest = (moving[0] | moving[1] | moving[2] | moving[3]) == 0;
-        for (; j < to; ++j)
-        {
-            atRest &= gain[j] == 0.0;
-            gain[j] = exponentFor(gain[j]);
-        }
-        // Every envelope 0: every gain is 1 without an exp.
-        if (atRest)
-            std::fill(gain + from, gain + to, 1.0);
-        else
-            korvo::exactExp(gain + from, to - from);
+        envelopesToGains(gained, to);
     };
 
     int i = 0;
