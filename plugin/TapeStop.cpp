@@ -68,14 +68,21 @@ void TapeStop::process(double* left, double* right, int n, double sixteenths, do
     double* const captureLeft = buffers[0].get();
     double* const captureRight = buffers[1].get();
 
-    for (int i = 0; i < n; ++i)
+    // The block goes into the capture buffers in pieces: up to their end, and on from their start. (Before
+    // the first preparation there are no buffers, and the position only counts on.)
+    if (bufferLength == 0)
+        writePosition += n;
+    for (int i = 0; i < n && bufferLength > 0;)
     {
+        const int piece = std::min(n - i, bufferLength - writePosition);
         if (ready)
         {
-            captureLeft[writePosition] = left[i];
-            captureRight[writePosition] = right[i];
+            std::copy(left + i, left + i + piece, captureLeft + writePosition);
+            std::copy(right + i, right + i + piece, captureRight + writePosition);
         }
-        if (++writePosition == bufferLength)
+        i += piece;
+        writePosition += piece;
+        if (writePosition == bufferLength)
             writePosition = 0;
     }
 

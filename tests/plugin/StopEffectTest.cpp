@@ -221,3 +221,35 @@ TEST(StopEffect, EverySampleMovesByThePowerOfThePartStillToGoIntoTheStandstill)
     }
     EXPECT_LT(remaining, 0.0) << "the stop has reached its standstill";
 }
+
+// The stop records each block into its capture buffers in pieces around their end. With buffers of 100
+// samples, blocks shorter and longer than that wrap at every place in the block; after each block every
+// slot holds the latest sample written to it (a ramp: sample s holds s), and the write position is where
+// the next one goes.
+TEST(StopEffect, TheCaptureWrapsAroundItsBuffersAtAnyPlaceInABlock)
+{
+    constexpr int kLength = 100;
+    TapeStop stop;
+    stop.prepare(8000.0, kLength);
+    const int blockSizes[] = { 37, 100, 1, 250, 63, 99, 101 };
+    int recorded = 0;
+    for (const int n : blockSizes)
+    {
+        std::vector<double> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+        {
+            left[static_cast<size_t>(i)] = recorded + i;
+            right[static_cast<size_t>(i)] = -(recorded + i);
+        }
+        recorded += n;
+        stop.process(left.data(), right.data(), n, 2.0, 120.0, 8000.0);
+
+        ASSERT_EQ(stop.writeIndex(), recorded % kLength) << "after " << recorded << " samples";
+        for (int slot = 0; slot < kLength && slot < recorded; ++slot)
+        {
+            const int latest = slot + (recorded - 1 - slot) / kLength * kLength;
+            ASSERT_EQ(stop.capture(0)[slot], latest) << "slot " << slot << " after " << recorded << " samples";
+            ASSERT_EQ(stop.capture(1)[slot], -latest) << "slot " << slot << " after " << recorded << " samples";
+        }
+    }
+}
