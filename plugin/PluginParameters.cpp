@@ -31,7 +31,7 @@ void KorvoAudioProcessor::createParameters()
 
         if (korvo::isSwitch(row))
         {
-            auto parameter = std::make_unique<korvo::CountedSwitch>(id, name, row.defaultValue >= 0.5f, parameterEdits);
+            auto parameter = std::make_unique<korvo::CountedSwitch>(parameterEdits, id, name, row.defaultValue >= 0.5f);
             this->*kSwitchMembers[slot] = parameter.get();
             addParameter(parameter.release());
             continue;
@@ -39,7 +39,7 @@ void KorvoAudioProcessor::createParameters()
 
         // Constructed with the plain (min, max, default) form, whose 0.01 step fixes the value text at two
         // decimals; the range is then refined so that every value snaps to a multiple of 0.001.
-        auto parameter = std::make_unique<korvo::CountedLevel>(id, name, 0.0f, 1.0f, row.defaultValue, parameterEdits);
+        auto parameter = std::make_unique<korvo::CountedLevel>(parameterEdits, id, name, 0.0f, 1.0f, row.defaultValue);
         parameter->range = juce::NormalisableRange<float>(0.0f, 1.0f, 0.001f, 1.0f, false);
         this->*kLevelMembers[slot - kSwitchMembers.size()] = parameter.get();
         addParameter(parameter.release());
