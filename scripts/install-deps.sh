@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Korvo's build, tests and tools need, skipping those already
-# present. Safe to run any number of times.
+# present. Safe to run any number of times. This is the one list: whatever the build, the tests or our
+# tools take from outside the repository (a library, a font, a schema, a program) comes from a package
+# named here, and scripts/check-deps.sh (a test in every tier) fails when a file or program they use
+# belongs to a package that is not.
+#
+#   bash scripts/install-deps.sh [--list]     (--list: print the packages, one a line, and install nothing)
 set -euo pipefail
 
 packages=(
   # toolchain and build
-  build-essential cmake ninja-build pkg-config ccache dpkg-dev clang-14 libclang-rt-14-dev
+  git build-essential cmake ninja-build pkg-config ccache dpkg-dev clang-14 libclang-rt-14-dev
   clang-format
   # llvm-symbolizer, through which the sanitizers name frames and match their suppressions
   llvm-14
@@ -15,8 +20,9 @@ packages=(
   libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the lettering of the artwork generator (tools/artwork): DejaVu Sans Bold and Condensed Bold
-  fonts-dejavu-core
+  # the lettering of the artwork generator (tools/artwork): DejaVu Sans Bold (core) and Condensed Bold
+  # (extra)
+  fonts-dejavu-core fonts-dejavu-extra
   # a real X display for window tests
   xvfb x11-utils xauth
   # real mouse clicks on a hosted window (the X test extension)
@@ -28,6 +34,11 @@ packages=(
   # the renderer's loudness report (EBU R128)
   libebur128-dev
 )
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

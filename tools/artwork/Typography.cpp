@@ -4,10 +4,10 @@ namespace korvo::art
 {
 namespace
 {
-juce::Typeface::Ptr loadFace(const juce::File& file)
+juce::Typeface::Ptr loadFace(const Typography::FaceFile& face)
 {
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    if (!juce::File(face.path).loadFileAsData(bytes))
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
 }
@@ -18,20 +18,15 @@ juce::Font fontFor(const juce::Typeface::Ptr& face, float height, float tracking
 }
 } // namespace
 
-juce::File Typography::debianFontFolder()
-{
-    return juce::File("/usr/share/fonts/truetype/dejavu");
-}
+Typography::Typography() : boldFace(loadFace(boldFile)), condensedFace(loadFace(condensedFile)) {}
 
-Typography::Typography(const juce::File& fontFolder)
-    : boldFace(loadFace(fontFolder.getChildFile("DejaVuSans-Bold.ttf"))),
-      condensedFace(loadFace(fontFolder.getChildFile("DejaVuSansCondensed-Bold.ttf")))
+const Typography::FaceFile* Typography::missingFace() const
 {
-}
-
-bool Typography::isValid() const
-{
-    return boldFace != nullptr && condensedFace != nullptr;
+    if (boldFace == nullptr)
+        return &boldFile;
+    if (condensedFace == nullptr)
+        return &condensedFile;
+    return nullptr;
 }
 
 juce::Font Typography::bold(float height, float tracking) const

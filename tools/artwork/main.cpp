@@ -34,11 +34,11 @@ int main(int argc, char* argv[])
     const auto artworkFolder = here.getChildFile(argv[1]);
     const auto contactSheet = here.getChildFile(argv[2]);
 
-    const korvo::art::Typography type(korvo::art::Typography::debianFontFolder());
-    if (!type.isValid())
+    const korvo::art::Typography type;
+    if (const auto* missing = type.missingFace())
     {
-        std::cerr << "korvo-artwork: cannot load the DejaVu fonts from "
-                  << korvo::art::Typography::debianFontFolder().getFullPathName() << " (install fonts-dejavu-core)\n";
+        std::cerr << "korvo-artwork: cannot load the font " << missing->path << " (install the Debian package "
+                  << missing->debianPackage << ")\n";
         return 1;
     }
 

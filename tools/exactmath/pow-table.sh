@@ -3,6 +3,7 @@
 # log table, 128 entries of 1/c, a pad, log(c) and the rest of log(c)), read with gdb from the installed
 # libm's symbol table.
 set -euo pipefail
+command -v gdb >/dev/null || { echo "error: needs gdb (Debian package gdb)" >&2; exit 1; }
 libm=$(ldconfig -p | awk '/libm\.so\.6 .*x86-64/ { print $NF; exit }')
 gdb -batch -ex 'x/512gx (char *) &__pow_log_data + 72' "$libm" |
   sed 's/^[^:]*://' | tr -s ' \t' '\n' | grep '^0x' | paste -d' ' - - - - |
