@@ -16,6 +16,7 @@ void CDSP::prepare(double sampleRate)
     {
         reverseCount[c] = 1;
         lastLength[c] = 1.0;
+        tapLengthUnset[c] = true;
         writeIndex[c] = 0;
         reverseStart[c] = 0;
         tapLength[c][0] = 0;

@@ -51,6 +51,10 @@ public:
     double forwardOut[2] {};
     double reverseOut[2] {};
     std::unique_ptr<double[]> delayBuffer[2];
+    // True from a preparation until the line's first sample, which puts its length in both slots: the taps
+    // start at their length over the empty buffer. Cross-fading in from a zero-length tap instead would feed
+    // the sample just written back on itself for a whole block, a burst of up to 2.5 times the input.
+    bool tapLengthUnset[2] {};
 
     double outputMeter = 0.0;
 
@@ -208,6 +212,8 @@ private:
                      const ChainControls* controls, double* outLeft, double* outRight, double* meter, int count,
                      double sampleRate, bool mono) noexcept;
 
+    // Puts the length in both tap slots on the line's first sample after a preparation.
+    void settleUnsetTap(int channel, int length) noexcept;
     bool lengthSteady(int channel, int length) const noexcept;
     void delayChannelsSteady(const korvo::Lanes* sent, const double* feedback, korvo::Lanes* echo,
                              const ChainControls* controls, int count, const ChunkRun& run) noexcept;

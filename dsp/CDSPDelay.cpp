@@ -8,6 +8,7 @@ using korvo::Lanes;
 void CDSP::delay(double input, double* output, int length, double feedback, int channel, int blockLength,
                  bool reverse) noexcept
 {
+    settleUnsetTap(channel, length);
     delayStep(input, output, length, feedback, channel, blockLength, 1.0 / blockLength, reverse);
 }
 
@@ -16,6 +17,9 @@ void CDSP::delay(double input, double* output, int length, double feedback, int 
 void CDSP::delayPass(const Lanes* sent, const double* echoLevel, Lanes* echo, const ChainControls* controls, int count,
                      const ChunkRun& run) noexcept
 {
+    settleUnsetTap(0, run.leftLength);
+    settleUnsetTap(1, run.rightLength);
+
     double feedback[kChunk];
     for (int i = 0; i < count; ++i)
         feedback[i] = 0.2 * echoLevel[i] + 0.4;
@@ -38,6 +42,15 @@ void CDSP::delayPass(const Lanes* sent, const double* echoLevel, Lanes* echo, co
         delayStep(sent[i][1], &right, run.rightLength, feedback[i], 1, run.blockLength, run.step, reverse);
         echo[i] = Lanes { left, right };
     }
+}
+
+void CDSP::settleUnsetTap(int channel, int length) noexcept
+{
+    if (!tapLengthUnset[channel])
+        return;
+    tapLength[channel][0] = tapLength[channel][1] = length;
+    lastLength[channel] = length;
+    tapLengthUnset[channel] = false;
 }
 
 bool CDSP::lengthSteady(int channel, int length) const noexcept

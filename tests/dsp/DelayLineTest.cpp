@@ -80,9 +80,9 @@ TEST_F(DelayLine, PreparationSizesBuffersAndResetsTheLine)
 
 TEST_F(DelayLine, RepeatsFollowAtNThenEveryNPlusOneSamples)
 {
-    constexpr int n = 10, d = 16;
-    block(d, n); // the first block cross-fades in from the prepared length
-
+    // Right from the preparation: the line starts at its length over an empty buffer, so nothing comes
+    // out before the first repeat (it once faded in from a zero-length tap that fed the input back on itself).
+    constexpr int n = 10;
     std::vector<double> input(80, 0.0);
     input[3] = 1.0;
     const auto out = block(input, n, n, 0.5);
@@ -147,10 +147,9 @@ TEST_F(DelayLine, ReversedTapFadesOutAtTheSegmentEndAndInAtTheNextStart)
     // new segment: the fade-out keeps its value until the block ends, while the fade-in accumulator,
     // already at 1 from the previous segment's middle, grows on towards 2.
     EXPECT_EQ(out.left, (std::vector<double> { 0.875, 0.75, 0.625, 0.5, 0.5625, 0.625, 0.6875, 0.75 }));
-    // The right count runs one ahead: during the first block's cross-fade each right call copied the
-    // left count after the left call had advanced it. Its new segment starts one sample earlier, and
-    // its fade-in gain passes 1.
-    EXPECT_EQ(out.right, (std::vector<double> { 0.875, 0.75, 0.625, 0.703125, 0.78125, 0.859375, 0.9375, 1.015625 }));
+    // No length ever changed (the line started at its length), so the right count never followed the
+    // left one: both channels turn around together.
+    EXPECT_EQ(out.right, out.left);
 }
 
 TEST_F(DelayLine, NoFadeOutWhenTheLengthIsShorterThanTheBlock)

@@ -26,6 +26,7 @@ void LiteralCDSP::prepare(double sampleRate)
     {
         reverseCount[c] = 1;
         lastLength[c] = 1.0;
+        tapLengthUnset[c] = true;
         writeIndex[c] = 0;
         reverseStart[c] = 0;
         tapLength[c][0] = 0;
@@ -94,6 +95,13 @@ void LiteralCDSP::delay(double input, double* output, int length, double feedbac
     const int c = channel;
     double* const buffer = delayBuffer[c].get();
     const double step = 1.0 / blockLength;
+
+    if (tapLengthUnset[c])
+    {
+        tapLength[c][0] = tapLength[c][1] = length;
+        lastLength[c] = length;
+        tapLengthUnset[c] = false;
+    }
 
     if (lastLength[c] != static_cast<double>(length) && lengthChanging[c] == 0)
         lengthChanging[c] = 1;

@@ -28,6 +28,10 @@ public:
     double forwardOut[2] {};
     double reverseOut[2] {};
     std::unique_ptr<double[]> delayBuffer[2];
+    // True from a preparation until the line's first sample, which puts its length in both slots: the taps
+    // start at their length over the empty buffer. Cross-fading in from a zero-length tap instead would feed
+    // the sample just written back on itself for a whole block, a burst of up to 2.5 times the input.
+    bool tapLengthUnset[2] {};
 
     double outputMeter = 0.0;
 
