@@ -95,6 +95,20 @@ public:
         XFlush(display);
     }
 
+    // The pointer onto a place, and the button down and up there, each as soon as it is asked for: the
+    // caller chooses when, and pumps its own messages in between.
+    void moveTo(juce::Point<int> onScreen)
+    {
+        XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
+        XFlush(display);
+    }
+
+    void press(bool down)
+    {
+        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+        XFlush(display);
+    }
+
     void click(juce::Point<int> onScreen)
     {
         XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
@@ -171,20 +185,91 @@ TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
             editor->getScreenPosition() + juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2);
         mouse.click(centre);
         waitForGestures(host, c.touched.size());
-        // Under ThreadSanitizer an emulated click has been seen to go unanswered now and then (every
-        // switch state gives this click a gesture, and none came). It is clicked once more; a click the
-        // window really ignores stays unanswered and fails below.
-        if (!c.touched.empty() && host.ends().empty())
-        {
-            std::printf("[ again    ] %s: no gesture after the first click\n", c.what);
-            mouse.moveAway();
-            pumpMessages(100);
-            mouse.click(centre);
-            waitForGestures(host, c.touched.size());
-        }
         EXPECT_EQ(host.begins(), c.touched);
         EXPECT_EQ(host.ends(), c.touched);
     }
+    editor->setVisible(false);
+    editor.reset();
+}
+
+namespace
+{
+// The toggles whose click always flips their own switch and nothing else.
+const int kPlainToggles[] = { korvo::parameterIndex("dbEnable"),       korvo::parameterIndex("dbDistortionEnable"),
+                              korvo::parameterIndex("dbFilterEnable"), korvo::parameterIndex("dbHPDelayLink"),
+                              korvo::parameterIndex("dbLPDelayLink"),  korvo::parameterIndex("dbDelayEnable"),
+                              korvo::parameterIndex("dbDelayRev") };
+
+// How long a click may take to be answered. A sanitizer slows the message thread down several times; a
+// click left in Xlib's queue is never answered at all until the server sends another event, so any wait
+// without one tells the two apart.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr juce::uint32 kAnswerMilliseconds = 600;
+#else
+constexpr juce::uint32 kAnswerMilliseconds = 100;
+#endif
+#else
+constexpr juce::uint32 kAnswerMilliseconds = 100;
+#endif
+} // namespace
+
+// A click must take effect at once, not when the next X event arrives. X events that Xlib reads into its
+// own queue during a round trip (a paint, a sync, a pointer query) leave nothing on the connection, and a
+// run loop that waits on the connection would leave them there until the user moves the mouse. So the
+// clicks come at random moments against the window's 50 ms refresh, many while it repaints, and after each
+// release no further event is sent while the test waits for the answer.
+TEST(HostEdits, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
+{
+    RealMouse mouse;
+    if (!mouse.available())
+        GTEST_SKIP() << "no X display with the test extension";
+    auto plugin = korvo::test::loadKorvo(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->setTopLeftPosition(40, 30);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pumpMessages(500);
+
+    HostSide host(*plugin);
+    juce::Random random(37);
+    int late = 0;
+    constexpr int kClicks = 300;
+    for (int click = 0; click < kClicks; ++click)
+    {
+        const int index = kPlainToggles[random.nextInt(static_cast<int>(std::size(kPlainToggles)))];
+        const float before = plugin->getParameters()[index]->getValue();
+        const auto place = korvo::kParameters[static_cast<size_t>(index)].control.place;
+        mouse.moveTo(editor->getScreenPosition() +
+                     juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2));
+        pumpMessages(random.nextInt(60)); // anywhere in the refresh's cycle
+        host.clear();
+        mouse.press(true);
+        pumpMessages(random.nextInt(30));
+        mouse.press(false);
+
+        const auto released = juce::Time::getMillisecondCounter();
+        const auto answered = [&]
+        {
+            const auto ends = host.ends();
+            return std::find(ends.begin(), ends.end(), index) != ends.end() &&
+                   (plugin->getParameters()[index]->getValue() >= 0.5f) != (before >= 0.5f);
+        };
+        while (!answered() && juce::Time::getMillisecondCounter() - released < kAnswerMilliseconds)
+            pumpMessages(1);
+        if (!answered())
+        {
+            ++late;
+            ADD_FAILURE() << "click " << click << " on parameter " << index << " unanswered after "
+                          << kAnswerMilliseconds << " ms";
+            // The next motion would deliver it late: wait for that here, so the next click starts clean.
+            mouse.moveAway();
+            pumpMessages(300);
+        }
+    }
+    std::printf("[ clicks   ] %d real clicks, %d answered late\n", kClicks, late);
     editor->setVisible(false);
     editor.reset();
 }
