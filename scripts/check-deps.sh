@@ -69,14 +69,15 @@ while IFS= read -r hit; do
   check_owned "$path" "$file"
 done < <(git grep -oIE '/usr/[A-Za-z0-9_.+@/-]*[A-Za-z0-9]' -- ':!*.md' ':!docs' | sort -u)
 
-# Programs named in shell scripts and CMake files, comments and paths aside (the paths are checked above). The exact maths' table scripts are
+# Programs named in shell scripts and CMake files, comments, paths (checked above) and variables aside. The exact maths' table scripts are
 # left out: they are run by hand, with gdb, on the machine whose C library they read, and say so.
 while IFS= read -r file; do
   while IFS= read -r word; do
     case $ignored_words in *" $word "*) continue ;; esac
     program=$(type -P "$word" 2>/dev/null) || continue
     check_owned "$program" "$file"
-  done < <(sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g' "$file" |
+  done < <(sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g; s/\$\{?[A-Za-z_][A-Za-z0-9_]*//g;
+      s/(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*=/\1/g' "$file" |
     grep -oE '[A-Za-z][A-Za-z0-9_+-]*[A-Za-z0-9]' | sort -u)
 done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath')
 
