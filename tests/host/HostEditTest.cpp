@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// After GoogleTest and JUCE: Xlib's macros (None, Bool, Status) break their headers.
+#include "tests/support/RealMouse.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +20,7 @@
 namespace
 {
 using korvo::test::pumpMessages;
+using korvo::test::RealMouse;
 
 // Everything the host hears about its parameters: gestures and value changes, with the thread they come on.
 class HostSide : public juce::AudioProcessorListener
@@ -68,62 +69,16 @@ private:
     std::vector<int> beginList, endList;
 };
 
-// A user's mouse: the X server's test extension moves the pointer and presses the button, and the server
-// sends the click to whichever window is under the pointer, here the plug-in's own view inside the host's.
-class RealMouse
+// The pointer onto a place and the button pressed and released there, with the message loop running in
+// between as a user's pace leaves it.
+void click(RealMouse& mouse, juce::Point<int> onScreen)
 {
-public:
-    RealMouse() : display(XOpenDisplay(nullptr)) {}
-    ~RealMouse()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-    RealMouse(const RealMouse&) = delete;
-    RealMouse& operator=(const RealMouse&) = delete;
-
-    bool available() const
-    {
-        int event = 0, error = 0, major = 0, minor = 0;
-        return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
-    }
-
-    // Off the window, so that the next click comes in from outside like a user's.
-    void moveAway()
-    {
-        XTestFakeMotionEvent(display, -1, 5, 5, CurrentTime);
-        XFlush(display);
-    }
-
-    // The pointer onto a place, and the button down and up there, each as soon as it is asked for: the
-    // caller chooses when, and pumps its own messages in between.
-    void moveTo(juce::Point<int> onScreen)
-    {
-        XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
-        XFlush(display);
-    }
-
-    void press(bool down)
-    {
-        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
-        XFlush(display);
-    }
-
-    void click(juce::Point<int> onScreen)
-    {
-        XTestFakeMotionEvent(display, -1, onScreen.x, onScreen.y, CurrentTime);
-        XFlush(display);
-        pumpMessages(40);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XFlush(display);
-        pumpMessages(40);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-    }
-
-private:
-    Display* display;
-};
+    mouse.moveTo(onScreen.x, onScreen.y);
+    pumpMessages(40);
+    mouse.press(true);
+    pumpMessages(40);
+    mouse.press(false);
+}
 
 // Pumps the message loop until the host has heard the end of `gestures` gestures, or ten seconds pass,
 // then a little longer for any it should not hear. The window lives in the plug-in's own module, out of
@@ -183,7 +138,7 @@ TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
         const auto place = korvo::kParameters[static_cast<size_t>(c.clicked)].control.place;
         const auto centre =
             editor->getScreenPosition() + juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2);
-        mouse.click(centre);
+        click(mouse, centre);
         waitForGestures(host, c.touched.size());
         EXPECT_EQ(host.begins(), c.touched);
         EXPECT_EQ(host.ends(), c.touched);
@@ -237,13 +192,14 @@ TEST(HostEdits, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
     juce::Random random(37);
     int late = 0;
     constexpr int kClicks = 300;
-    for (int click = 0; click < kClicks; ++click)
+    for (int n = 0; n < kClicks; ++n)
     {
         const int index = kPlainToggles[random.nextInt(static_cast<int>(std::size(kPlainToggles)))];
         const float before = plugin->getParameters()[index]->getValue();
         const auto place = korvo::kParameters[static_cast<size_t>(index)].control.place;
-        mouse.moveTo(editor->getScreenPosition() +
-                     juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2));
+        const auto centre =
+            editor->getScreenPosition() + juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2);
+        mouse.moveTo(centre.x, centre.y);
         pumpMessages(random.nextInt(60)); // anywhere in the refresh's cycle
         host.clear();
         mouse.press(true);
@@ -262,8 +218,8 @@ TEST(HostEdits, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
         if (!answered())
         {
             ++late;
-            ADD_FAILURE() << "click " << click << " on parameter " << index << " unanswered after "
-                          << kAnswerMilliseconds << " ms";
+            ADD_FAILURE() << "click " << n << " on parameter " << index << " unanswered after " << kAnswerMilliseconds
+                          << " ms";
             // The next motion would deliver it late: wait for that here, so the next click starts clean.
             mouse.moveAway();
             pumpMessages(300);
