@@ -16,7 +16,10 @@ target_link_libraries(korvo_juce_host
 target_compile_definitions(korvo_juce_host
   PUBLIC
     JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=0
+    JUCE_PLUGINHOST_LV2=1
+    # An LV2 plug-in's parameters are known by their URIs, longer than the AAX limit JUCE's debug checks
+    # warn about; no host of ours is an AAX plug-in.
+    JUCE_DISABLE_CAUTIOUS_PARAMETER_ID_CHECKING=1
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=1
     JUCE_LOAD_CURL_SYMBOLS_LAZILY=0

@@ -167,67 +167,124 @@ constexpr juce::uint32 kAnswerMilliseconds = 100;
 #else
 constexpr juce::uint32 kAnswerMilliseconds = 100;
 #endif
-} // namespace
+
+// How a host hears of a click's write: a VST3 host sees the gesture around it, an LV2 host the value (the
+// plug-in's parameters are LV2 patch properties, which carry no gestures).
+enum class Answer
+{
+    gestureAndValue,
+    value
+};
+
+// The host's parameter for one of Korvo's, found by its name: an LV2 host lists them in an order of its own.
+juce::AudioProcessorParameter* hostParameter(juce::AudioPluginInstance& plugin, int index)
+{
+    const juce::String name(korvo::kParameters[static_cast<size_t>(index)].name.data(),
+                            korvo::kParameters[static_cast<size_t>(index)].name.size());
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName(100) == name)
+            return parameter;
+    return nullptr;
+}
 
 // A click must take effect at once, not when the next X event arrives. X events that Xlib reads into its
 // own queue during a round trip (a paint, a sync, a pointer query) leave nothing on the connection, and a
 // run loop that waits on the connection would leave them there until the user moves the mouse. So the
 // clicks come at random moments against the window's 50 ms refresh, many while it repaints, and after each
 // release no further event is sent while the test waits for the answer.
-TEST(HostEdits, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
+void expectEveryRealClickAnsweredAtOnce(juce::AudioPluginInstance& plugin, Answer answer)
 {
     RealMouse mouse;
     if (!mouse.available())
         GTEST_SKIP() << "no X display with the test extension";
-    auto plugin = korvo::test::loadKorvo(48000.0, 256);
-    ASSERT_NE(plugin, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
     ASSERT_NE(editor, nullptr);
     editor->setTopLeftPosition(40, 30);
     editor->addToDesktop(0);
     editor->setVisible(true);
-    pumpMessages(500);
+    pumpMessages(1000);
 
-    HostSide host(*plugin);
+    // The host plays while the user clicks: an LV2 plug-in hands the window's writes to the host through its
+    // audio processing.
+    plugin.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> block(2, 256);
+    juce::MidiBuffer midi;
+    const auto runHost = [&](int milliseconds)
+    {
+        block.clear();
+        plugin.processBlock(block, midi);
+        pumpMessages(milliseconds);
+    };
+
+    HostSide host(plugin);
     juce::Random random(37);
     int late = 0;
     constexpr int kClicks = 300;
-    for (int n = 0; n < kClicks; ++n)
+    for (int n = 0; n < kClicks && late < 5; ++n)
     {
         const int index = kPlainToggles[random.nextInt(static_cast<int>(std::size(kPlainToggles)))];
-        const float before = plugin->getParameters()[index]->getValue();
+        auto* parameter = hostParameter(plugin, index);
+        ASSERT_NE(parameter, nullptr);
+        const bool wasOn = parameter->getValue() >= 0.5f;
         const auto place = korvo::kParameters[static_cast<size_t>(index)].control.place;
         const auto centre =
             editor->getScreenPosition() + juce::Point<int>(place.x + place.width / 2, place.y + place.height / 2);
         mouse.moveTo(centre.x, centre.y);
-        pumpMessages(random.nextInt(60)); // anywhere in the refresh's cycle
+        runHost(random.nextInt(60)); // anywhere in the refresh's cycle
         host.clear();
         mouse.press(true);
-        pumpMessages(random.nextInt(30));
+        runHost(random.nextInt(30));
         mouse.press(false);
 
         const auto released = juce::Time::getMillisecondCounter();
         const auto answered = [&]
         {
             const auto ends = host.ends();
-            return std::find(ends.begin(), ends.end(), index) != ends.end() &&
-                   (plugin->getParameters()[index]->getValue() >= 0.5f) != (before >= 0.5f);
+            const bool gestureSeen = std::find(ends.begin(), ends.end(), index) != ends.end();
+            return (answer == Answer::value || gestureSeen) && (parameter->getValue() >= 0.5f) != wasOn;
         };
         while (!answered() && juce::Time::getMillisecondCounter() - released < kAnswerMilliseconds)
-            pumpMessages(1);
+            runHost(1);
         if (!answered())
         {
             ++late;
-            ADD_FAILURE() << "click " << n << " on parameter " << index << " unanswered after " << kAnswerMilliseconds
-                          << " ms";
-            // The next motion would deliver it late: wait for that here, so the next click starts clean.
+            // Slow, or waiting for the next X event? Wait on without one, then send one.
+            while (!answered() && juce::Time::getMillisecondCounter() - released < 2000)
+                runHost(1);
+            const auto waited = juce::Time::getMillisecondCounter() - released;
+            const bool answeredWithoutEvent = answered();
             mouse.moveAway();
-            pumpMessages(300);
+            runHost(300);
+            ADD_FAILURE() << "click " << n << " on parameter " << index << " unanswered after " << kAnswerMilliseconds
+                          << " ms: "
+                          << (answeredWithoutEvent ? "answered after " + std::to_string(waited) + " ms"
+                                                   : std::string(answered() ? "answered only once the pointer moved on"
+                                                                            : "never answered"));
         }
     }
     std::printf("[ clicks   ] %d real clicks, %d answered late\n", kClicks, late);
     editor->setVisible(false);
     editor.reset();
+}
+} // namespace
+
+TEST(HostEdits, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
+{
+    auto plugin = korvo::test::loadKorvo(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    expectEveryRealClickAnsweredAtOnce(*plugin, Answer::gestureAndValue);
+}
+
+TEST(HostEdits, EveryRealClickOnTheLv2WindowIsAnsweredAtOnceWithoutAnotherXEvent)
+{
+    juce::LV2PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, KORVO_LV2_BUNDLE);
+    ASSERT_EQ(types.size(), 1) << "expected one plug-in in " << KORVO_LV2_BUNDLE;
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription(*types[0], 48000.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    expectEveryRealClickAnsweredAtOnce(*plugin, Answer::value);
 }
 
 // With "Delay 1/2" and "Delay x2" both on, the sound is that of x2 alone from the first block, no
