@@ -12,6 +12,6 @@ constexpr std::array<int, 4> kWindowZooms { 100, 125, 150, 200 };
 int savedWindowZoom();
 
 // Keeps a zoom (one of the choices) in the user's settings, beside whatever else they hold; false when
-// the file cannot be written.
+// the file cannot be written, or cannot be read as settings (then it is left untouched).
 bool saveWindowZoom(int percent);
 } // namespace korvo

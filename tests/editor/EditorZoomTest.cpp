@@ -9,6 +9,7 @@
 #include "plugin/UserSettings.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,28 @@ TEST_F(EditorTest, TheZoomKeepsTheUsersOtherSettings)
     editor->setZoomPercent(125);
     EXPECT_TRUE(korvo::isUpdateCheckOffInUserSettings());
     EXPECT_EQ(korvo::savedWindowZoom(), 125);
+}
+
+// A settings file that does not read (a slip in a hand edit, a damaged disk) counts as no settings, and the
+// zoom does not replace it with a file of its own, which would lose whatever the user had in it.
+TEST_F(EditorTest, AnUnreadableSettingsFileIsReadAsDefaultsAndNeverRewritten)
+{
+    const auto file = korvo::userSettingsOptions().getDefaultFile();
+    const char* const damaged[] = {
+        "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"updateCheck\" val=\"off\"/><VALUE name=\"windowZoom\"",
+        "<SETTINGS><VALUE name=\"windowZoom\" val=\"150\"/></SETTINGS>",
+        "\x01\x02 not a settings file",
+    };
+    for (const char* text : damaged)
+    {
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithData(text, std::strlen(text)));
+        closeEditor();
+        openEditor();
+        EXPECT_EQ(editor->getZoomPercent(), 100) << text;
+        editor->setZoomPercent(150);
+        EXPECT_EQ(file.loadFileAsString(), juce::String(text)) << "the damaged file was rewritten";
+    }
 }
 
 TEST_F(EditorTest, At200PercentTheWindowIsDrawnFromTheDoubleResolutionArtwork)
