@@ -4,6 +4,7 @@
 #include "dsp/CDSP.h"
 #include "plugin/ParameterTable.h"
 #include "tools/KeepPluginsOffline.h"
+#include "tools/render/AudioInput.h"
 #include "tools/render/DemoLoop.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderBatch.h"
@@ -48,11 +49,7 @@ struct Failure
     juce::String message;
 };
 
-struct Audio
-{
-    juce::AudioBuffer<float> samples;
-    double sampleRate = 48000.0;
-};
+using Audio = korvo::render::InputAudio;
 
 Audio readInput(const RenderOptions& options)
 {
@@ -63,21 +60,12 @@ Audio readInput(const RenderOptions& options)
     if (!file.existsAsFile())
         throw Failure { "input file not found: " + file.getFullPathName() };
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-    if (reader == nullptr)
-        throw Failure { "cannot read " + file.getFullPathName() + ": not a WAV, AIFF or FLAC file it can decode" };
-    if (reader->lengthInSamples > static_cast<juce::int64>(reader->sampleRate * 3600.0))
-        throw Failure { "input is longer than an hour: " + file.getFullPathName() };
-
-    const int length = static_cast<int>(reader->lengthInSamples);
-    juce::AudioBuffer<float> samples(2, length);
-    // A mono file feeds both channels; files with more channels contribute their first two.
-    reader->read(&samples, 0, length, 0, true, reader->numChannels > 1);
-    if (reader->numChannels == 1)
-        samples.copyFrom(1, 0, samples, 0, 0, length);
-    return { std::move(samples), reader->sampleRate };
+    Audio audio;
+    constexpr double kAnHour = 3600.0;
+    const auto why = korvo::render::readInputAudio(file.createInputStream(), kAnHour, audio);
+    if (why.isNotEmpty())
+        throw Failure { "cannot read " + file.getFullPathName() + ": " + why };
+    return audio;
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin(const RenderOptions& options, const Audio& audio)
