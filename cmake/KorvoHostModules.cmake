@@ -1,5 +1,7 @@
 # JUCE's modules configured as a plug-in host, compiled once into one static library that our own
-# host-side programs share: the host test tier, the offline renderer and the benchmarks.
+# host-side programs share: the host test tier, the offline renderer and the benchmarks. Under the
+# sanitizers it is instrumented like everything else: korvo-render ships, and its readers of audio files,
+# states and presets are fuzzed through it.
 add_library(korvo_juce_host STATIC)
 target_link_libraries(korvo_juce_host
   PRIVATE
@@ -36,13 +38,3 @@ set_target_properties(korvo_juce_host PROPERTIES
   VISIBILITY_INLINES_HIDDEN TRUE
   C_VISIBILITY_PRESET hidden
   CXX_VISIBILITY_PRESET hidden)
-
-# Under AddressSanitizer the host side is test harness, not product: what the sanitizer must watch is the
-# plug-in each host program loads, which is built with it. Instrumenting JUCE's modules a second time here
-# would triple their compile time for no finding in our code. ThreadSanitizer, which must see every
-# synchronisation on both sides of the host/plug-in boundary, keeps them instrumented.
-if(KORVO_SANITIZE STREQUAL "address+undefined")
-  get_target_property(korvo_host_options korvo_juce_host COMPILE_OPTIONS)
-  list(REMOVE_ITEM korvo_host_options ${KORVO_SANITIZER_COMPILE_OPTIONS})
-  set_property(TARGET korvo_juce_host PROPERTY COMPILE_OPTIONS ${korvo_host_options})
-endif()

@@ -31,17 +31,27 @@ function(korvo_allow_sanitizer_runtime_from_host)
   endif()
 endfunction()
 
-# Under the sanitizers JUCE's own module sources (the framework's, not ours) compile at -O0 and without
-# UBSan's checks: AddressSanitizer and ThreadSanitizer still watch every access they make, and the
+# Under the sanitizers JUCE's own module sources (the framework's, not ours) compile at -O0: the
 # optimiser, which spends a long time on instrumented code, is what made these few very large files most
-# of a sanitizer build's time (-O0 compiles them about four times faster). Our own code keeps the
-# preset's optimisation and every sanitizer. Call after the targets that compile JUCE's modules exist.
+# of a sanitizer build's time (-O0 compiles them about four times faster), and the sanitizers still watch
+# every access they make. Our own code keeps the preset's optimisation. In the AddressSanitizer build,
+# which is also the fuzzing build, JUCE keeps UBSan's checks and carries libFuzzer's coverage
+# instrumentation, so that the fuzz targets steer through the framework's XML, base64, stream and
+# audio-file readers instead of past them blind. ThreadSanitizer's build leaves UBSan to that one. Call
+# after the targets that compile JUCE's modules exist.
 function(korvo_compile_juce_modules_quickly_under_sanitizers)
   if(KORVO_SANITIZE STREQUAL "")
     return()
   endif()
-  file(GLOB juce_module_sources "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.cpp")
+  file(GLOB juce_module_sources "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.cpp" "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.c")
+  if(KORVO_SANITIZE STREQUAL "address+undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Except UBSan's enum check: JUCE numbers discrete channels upwards from the last named channel type,
+    # past the enumeration's range, by design (a WAV file with more than 128 channels does that).
+    set(options "-O0;-fsanitize=fuzzer-no-link;-fno-sanitize=enum")
+  else()
+    set(options "-O0;-fno-sanitize=undefined")
+  endif()
   set_source_files_properties(${juce_module_sources}
     DIRECTORY "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/plugin"
-    PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined")
+    PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()

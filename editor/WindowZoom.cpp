@@ -24,14 +24,6 @@ int savedWindowZoom()
 
 bool saveWindowZoom(int percent)
 {
-    if (!isAChoice(percent))
-        return false;
-    juce::PropertiesFile settings(userSettingsOptions());
-    // A file that does not read as settings (damaged, or written by hand with a slip) is left as it is:
-    // rewritten, it would hold the zoom alone and lose whatever the user had put in it.
-    if (!settings.reload())
-        return false;
-    settings.setValue(kZoomKey, percent);
-    return settings.saveIfNeeded();
+    return isAChoice(percent) && writeUserSetting(kZoomKey, juce::String(percent));
 }
 } // namespace korvo

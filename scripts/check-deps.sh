@@ -4,7 +4,7 @@
 # Debian 12 and not only on a machine that happens to carry more packages. It looks at what the tracked
 # files name and asks dpkg which package owns it:
 #  - every absolute path under /usr written in a source, script or CMake file (a font, a schema, a loader);
-#  - every program that a shell script or a CMake file names (a word that is a program on PATH);
+#  - every program that a shell script names (a word that is a program on PATH) or a CMake file runs;
 #  - every pkg-config module that CMake looks up.
 # An owner passes when a fresh machine has it once install-deps.sh has run: in every minimal Debian 12
 # root, listed, or a dependency of a listed package. Anything else fails, with the file that uses it and
@@ -24,8 +24,8 @@ while IFS= read -r package; do present[$package]=1; done < <(apt-cache depends -
   --no-suggests --no-conflicts --no-breaks --no-replaces --no-enhances "${listed[@]}" "${base[@]}" apt 2>/dev/null \
   | grep -v '^ ')
 
-# Words in scripts and CMake files that are programs here but that we never run: prose and CMake words
-# that happen to match a program some package installs.
+# Words in scripts that are programs here but that we never run: prose that happens to match a program
+# some package installs.
 ignored_words=" as editor ex file make more size time view watch write "
 
 failures=()
@@ -69,16 +69,27 @@ while IFS= read -r hit; do
   check_owned "$path" "$file"
 done < <(git grep -oIE '/usr/[A-Za-z0-9_.+@/-]*[A-Za-z0-9]' -- ':!*.md' ':!docs' | sort -u)
 
-# Programs named in shell scripts and CMake files, comments, paths (checked above) and variables aside. The exact maths' table scripts are
-# left out: they are run by hand, with gdb, on the machine whose C library they read, and say so.
+# Programs a shell script names (comments, paths, checked above, and variables aside), and programs a
+# CMake file runs (after COMMAND) or looks for (find_program). The exact maths' table scripts are left
+# out: they are run by hand, with gdb, on the machine whose C library they read, and say so.
+words_in_script() {
+  sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g; s/\$\{?[A-Za-z_][A-Za-z0-9_]*//g;
+    s/(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*=/\1/g' "$1" | grep -oE '[A-Za-z][A-Za-z0-9_+-]*[A-Za-z0-9]'
+}
+programs_in_cmake() {
+  sed -E 's/(^|[[:space:]])#.*//' "$1" |
+    grep -oE '(COMMAND|find_program\([A-Za-z0-9_]+)[[:space:]]+[A-Za-z][A-Za-z0-9_+.-]*' | awk '{ print $NF }'
+}
 while IFS= read -r file; do
+  case $file in
+    *.cmake | *CMakeLists.txt) lister=programs_in_cmake ;;
+    *) lister=words_in_script ;;
+  esac
   while IFS= read -r word; do
     case $ignored_words in *" $word "*) continue ;; esac
     program=$(type -P "$word" 2>/dev/null) || continue
     check_owned "$program" "$file"
-  done < <(sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g; s/\$\{?[A-Za-z_][A-Za-z0-9_]*//g;
-      s/(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*=/\1/g' "$file" |
-    grep -oE '[A-Za-z][A-Za-z0-9_+-]*[A-Za-z0-9]' | sort -u)
+  done < <("$lister" "$file" | sort -u)
 done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath')
 
 # pkg-config modules that CMake looks up.

@@ -3,7 +3,7 @@
 # tier in the development build (g++, JUCE assertions on), then the engine's tests with its portable
 # vector code and cross-built for aarch64 under qemu-user, with one long render compared byte for byte
 # across the three (scripts/test-portable-engine.sh); every tier again under clang's
-# AddressSanitizer + UndefinedBehaviorSanitizer, with a short fuzz run of the state restore; and the
+# AddressSanitizer + UndefinedBehaviorSanitizer, with a short fuzz run of every reader of outside bytes; and the
 # threaded tests (host conformance, update check, display publication) under ThreadSanitizer. Window tests
 # run on a private X display. Any sanitizer report fails the run.
 set -euo pipefail

@@ -196,6 +196,10 @@ TEST_F(EditorTest, AnUnreadableSettingsFileIsReadAsDefaultsAndNeverRewritten)
         "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"updateCheck\" val=\"off\"/><VALUE name=\"windowZoom\"",
         "<SETTINGS><VALUE name=\"windowZoom\" val=\"150\"/></SETTINGS>",
         "\x01\x02 not a settings file",
+        // Found by fuzzing: the framework's XML parser read past the end of a file with broken UTF-8.
+        "<?<?xml versio[=\"1.0\" x\xf1\xf1\xf1;\xf1\xf1\xf1\xf1",
+        // It never returned on a processing instruction inside an element.
+        "<PROPERTIES><VALUE name=\"windowZoom\" val=\"150\"><?x ?>text</VALUE></PROPERTIES>",
     };
     for (const char* text : damaged)
     {
@@ -205,7 +209,9 @@ TEST_F(EditorTest, AnUnreadableSettingsFileIsReadAsDefaultsAndNeverRewritten)
         openEditor();
         EXPECT_EQ(editor->getZoomPercent(), 100) << text;
         editor->setZoomPercent(150);
-        EXPECT_EQ(file.loadFileAsString(), juce::String(text)) << "the damaged file was rewritten";
+        juce::MemoryBlock kept;
+        ASSERT_TRUE(file.loadFileAsData(kept));
+        EXPECT_TRUE(kept == juce::MemoryBlock(text, std::strlen(text))) << "the damaged file was rewritten: " << text;
     }
 }
 

@@ -72,6 +72,7 @@ TEST(AudioInput, RefusesHeadersThatClaimWhatNoAudioIs)
         { "a rate of 100 Hz", wav(100, 1, 8, 4), "sample rate" },
         { "a rate of 3 MHz", wav(3000000, 1, 8, 4), "sample rate" },
         { "two hours at 8 kHz", wav(8000, 1, 8000u * 2 * 7200, 4), "length" },
+        { "65 channels", wav(8000, 65, 8, 0), "channels" },
     };
     for (const auto& c : cases)
     {

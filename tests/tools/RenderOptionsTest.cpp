@@ -141,3 +141,19 @@ TEST(RenderOptions, ABatchTakesItsFilesAndSharesEverythingElse)
     EXPECT_EQ(single.options->input->getFullPathName(), "/in/a.wav") << "one file without --output-dir is a render";
     EXPECT_TRUE(single.options->batchInputs.isEmpty());
 }
+
+// Found by fuzzing: JUCE's strings assume valid UTF-8, and reading a broken sequence inside a --stop
+// argument ran past the end of the argument. Such an argument is refused by its place, and valid non-ASCII
+// text still passes.
+TEST(RenderOptions, AnArgumentThatIsNotUtf8IsRefusedByItsPlace)
+{
+    const auto broken =
+        korvo::render::parseCommandLine({ "--plugin", "KdbDelay=0.5", "--stop", "1/4@3.1\x80--tempo", "90" });
+    EXPECT_FALSE(broken.options.has_value());
+    EXPECT_TRUE(broken.error.contains("argument 4 is not valid UTF-8")) << broken.error;
+
+    const auto accented =
+        korvo::render::parseCommandLine({ "--plugin", "k.vst3", "--input", "caf\xc3\xa9.wav", "--output", "o.wav" });
+    ASSERT_TRUE(accented.options.has_value()) << accented.error;
+    EXPECT_TRUE(accented.options->input->getFileName().startsWith("caf"));
+}

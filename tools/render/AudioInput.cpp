@@ -10,6 +10,9 @@ namespace
 // The rates the plug-in is made for, with room on both sides.
 constexpr double kLowestRate = 1000.0;
 constexpr double kHighestRate = 1536000.0;
+// More than any recording setup writes into one file; a header claiming tens of thousands made every
+// read crawl through all of them.
+constexpr unsigned kMostChannels = 64;
 } // namespace
 
 juce::String readInputAudio(std::unique_ptr<juce::InputStream> stream, double maxSeconds, InputAudio& audio)
@@ -23,8 +26,8 @@ juce::String readInputAudio(std::unique_ptr<juce::InputStream> stream, double ma
         return "not a WAV, AIFF or FLAC file it can decode";
     if (!std::isfinite(reader->sampleRate) || reader->sampleRate < kLowestRate || reader->sampleRate > kHighestRate)
         return "its sample rate (" + juce::String(reader->sampleRate) + " Hz) is not one audio is played at";
-    if (reader->numChannels < 1)
-        return "it has no channels";
+    if (reader->numChannels < 1 || reader->numChannels > kMostChannels)
+        return "it has " + juce::String(reader->numChannels) + " channels, not 1 to " + juce::String(kMostChannels);
     const auto length = reader->lengthInSamples;
     if (length < 0 || static_cast<double>(length) > reader->sampleRate * maxSeconds ||
         length > std::numeric_limits<int>::max())

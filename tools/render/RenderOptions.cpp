@@ -1,6 +1,7 @@
 #include "tools/render/RenderOptions.h"
 
 #include "plugin/ParameterTable.h"
+#include "plugin/SafeXml.h"
 
 #include <cmath>
 
@@ -350,5 +351,21 @@ ParseResult parseArguments(const juce::StringArray& arguments)
     else
         result.options = options;
     return result;
+}
+ParseResult parseCommandLine(const std::vector<std::string>& arguments)
+{
+    juce::StringArray strings;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if (!korvo::isStrictUtf8(argument.data(), static_cast<int>(argument.size())))
+        {
+            ParseResult refused;
+            refused.error = "argument " + juce::String(static_cast<int>(i) + 1) + " is not valid UTF-8 text";
+            return refused;
+        }
+        strings.add(juce::String::fromUTF8(argument.data(), static_cast<int>(argument.size())));
+    }
+    return parseArguments(strings);
 }
 } // namespace korvo::render

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace korvo::render
@@ -77,5 +78,9 @@ struct ParseResult
 };
 
 ParseResult parseArguments(const juce::StringArray& arguments);
+
+// The command line as the program receives it (without the program's name): every argument must be valid
+// UTF-8, which JUCE's strings assume and read past the end of an argument without; then parseArguments.
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
 juce::String usage();
 } // namespace korvo::render

@@ -1,6 +1,7 @@
 #include "tools/render/RenderState.h"
 
 #include "plugin/ParameterTable.h"
+#include "plugin/SafeXml.h"
 #include "tools/soak/HostedState.h"
 
 #include <cstring>
@@ -58,7 +59,7 @@ juce::String loadPreset(juce::AudioPluginInstance& plugin, const juce::MemoryBlo
 
 juce::String loadOwnState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& file)
 {
-    const auto settings = juce::AudioProcessor::getXmlFromBinary(file.getData(), static_cast<int>(file.getSize()));
+    const auto settings = korvo::parseOutsideBinaryXml(file.getData(), static_cast<int>(file.getSize()));
     if (settings == nullptr ||
         !settings->getTagName().equalsIgnoreCase(juce::String(kStateTag.data(), kStateTag.size())))
         return "the saved state is damaged: its settings do not parse";

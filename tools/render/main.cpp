@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -294,9 +295,9 @@ void writePng(const juce::File& target, const juce::Image& image)
                     });
 }
 
-int run(const juce::StringArray& arguments)
+int run(const std::vector<std::string>& arguments)
 {
-    const auto parsed = korvo::render::parseArguments(arguments);
+    const auto parsed = korvo::render::parseCommandLine(arguments);
     if (parsed.helpRequested)
     {
         std::cout << korvo::render::usage();
@@ -346,8 +347,5 @@ int main(int argc, char** argv)
 {
     korvo::tools::keepPluginsOffline();
     const juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add(juce::String::fromUTF8(argv[i]));
-    return run(arguments);
+    return run(std::vector<std::string>(argv + 1, argv + argc));
 }
