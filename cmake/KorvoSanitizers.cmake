@@ -45,9 +45,11 @@ function(korvo_compile_juce_modules_quickly_under_sanitizers)
   endif()
   file(GLOB juce_module_sources "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.cpp" "${KORVO_JUCE_DIR}/modules/juce_*/juce_*.c")
   if(KORVO_SANITIZE STREQUAL "address+undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Except UBSan's enum check: JUCE numbers discrete channels upwards from the last named channel type,
-    # past the enumeration's range, by design (a WAV file with more than 128 channels does that).
-    set(options "-O0;-fsanitize=fuzzer-no-link;-fno-sanitize=enum")
+    # Except two of UBSan's checks on patterns the framework uses by design: JUCE numbers discrete channels
+    # upwards from the last named channel type, past the enumeration's range (a WAV file with more than
+    # 128 channels does that), and the LV2 libraries it hosts with (serd, sord) call their C callbacks
+    # through pointers to functions that take a typed handle where the pointer's type says void*.
+    set(options "-O0;-fsanitize=fuzzer-no-link;-fno-sanitize=enum,function")
   else()
     set(options "-O0;-fno-sanitize=undefined")
   endif()

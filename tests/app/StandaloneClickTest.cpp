@@ -22,10 +22,11 @@
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -69,8 +70,15 @@ public:
         envp.push_back(nullptr);
         std::string program = KORVO_STANDALONE_APP;
         char* argv[] = { program.data(), nullptr };
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            pid = -1;
+        pid = fork();
+        if (pid == 0)
+        {
+            // The app goes with the test, however the test ends: left behind, it would keep the test
+            // runner waiting on its output.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
     }
 
     ~StandaloneApp()
@@ -113,14 +121,25 @@ public:
         int x, y, width, height;
     };
 
-    // The top-level window of the class `title` once it shows, as an area of the screen.
-    std::optional<Area> waitForWindow(const char* title, std::chrono::seconds patience)
+    // The top-level window of the class `title` once it shows at its full size and has stayed where it
+    // is for a second (an app under a sanitizer takes its time to lay itself out), as an area of the
+    // screen.
+    std::optional<Area> waitForWindow(const char* title, int minWidth, int minHeight, std::chrono::seconds patience)
     {
         const auto deadline = Clock::now() + patience;
+        std::optional<Area> settled;
+        auto settledSince = Clock::now();
         while (Clock::now() < deadline)
         {
-            if (auto area = findWindow(title))
-                return area;
+            const auto area = findWindow(title);
+            const bool fullSize = area && area->width >= minWidth && area->height >= minHeight;
+            if (!fullSize || !settled || !sameArea(*area, *settled))
+            {
+                settled = fullSize ? area : std::nullopt;
+                settledSince = Clock::now();
+            }
+            else if (Clock::now() - settledSince > std::chrono::seconds(1))
+                return settled;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return std::nullopt;
@@ -128,6 +147,11 @@ public:
 
     std::vector<char> pixels(const Area& area)
     {
+        // An area off the screen is an X error, which would end the test: it shows nothing instead.
+        const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+        const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+        if (area.x < 0 || area.y < 0 || area.x + area.width > screenWidth || area.y + area.height > screenHeight)
+            return {};
         XImage* image =
             XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
                       static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
@@ -139,6 +163,11 @@ public:
     }
 
 private:
+    static bool sameArea(const Area& a, const Area& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+
     std::optional<Area> findWindow(const char* title)
     {
         Window root = 0, parent = 0;
@@ -189,8 +218,9 @@ TEST(StandaloneApp, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
         GTEST_SKIP() << "no X display with the test extension";
     StandaloneApp app;
     ASSERT_TRUE(app.started());
-    const auto window = screen.waitForWindow("Korvo", std::chrono::seconds(60));
-    ASSERT_TRUE(window.has_value()) << "the app's window never showed";
+    const auto window = screen.waitForWindow("Korvo", korvo::layout::window.width, korvo::layout::window.height,
+                                             std::chrono::seconds(120));
+    ASSERT_TRUE(window.has_value()) << "the app's window never showed at its size";
     std::this_thread::sleep_for(std::chrono::seconds(2)); // its first refreshes
 
     // The window holds the title bar and any notice above the plug-in's window, which fills the rest
