@@ -84,9 +84,10 @@ bool writeUserSetting(const char* key, const juce::String& value)
     const auto document = readDocument(file);
     if (document == nullptr)
         return false;
+    // Names are the same whatever their case, as JUCE's properties files read them.
     juce::XmlElement* entry = nullptr;
     for (auto* existing : document->getChildWithTagNameIterator(kValueTag))
-        if (existing->getStringAttribute(kNameAttribute) == key)
+        if (existing->getStringAttribute(kNameAttribute).equalsIgnoreCase(key))
             entry = existing;
     if (entry == nullptr)
     {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!after || after->getValue("windowZoom", {}) != "125")
         std::abort(); // the zoom was not kept
     for (const auto& key : before->getAllKeys())
-        if (key != "windowZoom" && after->getValue(key, {}) != before->getValue(key, {}))
+        if (!key.equalsIgnoreCase("windowZoom") && after->getValue(key, {}) != before->getValue(key, {}))
             std::abort(); // a value the file held was lost or changed
     return 0;
 }
