@@ -39,7 +39,6 @@ double numberAttribute(const juce::XmlElement& element, const juce::Identifier& 
     }
     return text.getDoubleValue();
 }
-
 } // namespace
 
 void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)

@@ -7,7 +7,7 @@ namespace korvo
 namespace
 {
 // A processing instruction ("<?...?>") anywhere but in the declaration at the start: the framework's XML
-// parser loops forever on one inside an element followed by text. Korvo's state never has one.
+// parser loops forever on one inside an element followed by text. Nothing Korvo writes has one.
 bool hasStrayProcessingInstruction(const juce::String& text)
 {
     auto rest = text.trimStart();
@@ -15,7 +15,6 @@ bool hasStrayProcessingInstruction(const juce::String& text)
         rest = rest.fromFirstOccurrenceOf("?>", false, false);
     return rest.contains("<?");
 }
-
 } // namespace
 
 // Strict UTF-8 (RFC 3629) up to the first zero byte, where the text ends: every continuation byte is

@@ -4,6 +4,7 @@
 // to wake on). The app is out of the test's reach, so a click counts as answered when its toggle shows
 // the other state on the screen.
 #include "plugin/ParameterTable.h"
+#include "tests/support/RealClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,7 @@ namespace
 using korvo::test::RealMouse;
 using Clock = std::chrono::steady_clock;
 
-// How long a click may take to show. A sanitizer slows the app down several times; a click left in
-// Xlib's queue never shows at all until the server sends another event, so any wait without one tells the
-// two apart.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr auto kAnswerTime = std::chrono::milliseconds(600);
-#else
-constexpr auto kAnswerTime = std::chrono::milliseconds(100);
-#endif
-#else
-constexpr auto kAnswerTime = std::chrono::milliseconds(100);
-#endif
+constexpr auto kAnswerTime = std::chrono::milliseconds(korvo::test::clickAnswerMilliseconds);
 
 // The app, started with a home folder of its own (no settings of the machine's, no update check) and
 // stopped as a user's session would stop it.
@@ -203,11 +193,6 @@ private:
     Display* display;
 };
 
-// The toggles whose click always flips their own switch and nothing else.
-const int kPlainToggles[] = { korvo::parameterIndex("dbEnable"),       korvo::parameterIndex("dbDistortionEnable"),
-                              korvo::parameterIndex("dbFilterEnable"), korvo::parameterIndex("dbHPDelayLink"),
-                              korvo::parameterIndex("dbLPDelayLink"),  korvo::parameterIndex("dbDelayEnable"),
-                              korvo::parameterIndex("dbDelayRev") };
 } // namespace
 
 TEST(StandaloneApp, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
@@ -234,7 +219,7 @@ TEST(StandaloneApp, EveryRealClickIsAnsweredAtOnceWithoutAnotherXEvent)
     constexpr int kClicks = 300;
     for (int n = 0; n < kClicks; ++n)
     {
-        const int index = kPlainToggles[random() % std::size(kPlainToggles)];
+        const int index = korvo::test::plainToggles[random() % korvo::test::plainToggles.size()];
         const auto place = korvo::kParameters[static_cast<size_t>(index)].control.place;
         const ScreenReader::Area toggle { editorX + place.x, editorY + place.y, place.width, place.height };
         mouse.moveTo(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);

@@ -3,6 +3,7 @@
 #include "plugin/ParameterTable.h"
 #include "tests/host/HostFixture.h"
 #include "tests/support/PumpMessages.h"
+#include "tests/support/RealClicks.h"
 #include "tests/support/RuleSwitches.h"
 
 #include <gtest/gtest.h>
@@ -149,24 +150,7 @@ TEST(HostEdits, ARealClickOpensGesturesOnlyOnTheParametersItChanges)
 
 namespace
 {
-// The toggles whose click always flips their own switch and nothing else.
-const int kPlainToggles[] = { korvo::parameterIndex("dbEnable"),       korvo::parameterIndex("dbDistortionEnable"),
-                              korvo::parameterIndex("dbFilterEnable"), korvo::parameterIndex("dbHPDelayLink"),
-                              korvo::parameterIndex("dbLPDelayLink"),  korvo::parameterIndex("dbDelayEnable"),
-                              korvo::parameterIndex("dbDelayRev") };
-
-// How long a click may take to be answered. A sanitizer slows the message thread down several times; a
-// click left in Xlib's queue is never answered at all until the server sends another event, so any wait
-// without one tells the two apart.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr juce::uint32 kAnswerMilliseconds = 600;
-#else
-constexpr juce::uint32 kAnswerMilliseconds = 100;
-#endif
-#else
-constexpr juce::uint32 kAnswerMilliseconds = 100;
-#endif
+constexpr auto kAnswerMilliseconds = static_cast<juce::uint32>(korvo::test::clickAnswerMilliseconds);
 
 // How a host hears of a click's write: a VST3 host sees the gesture around it, an LV2 host the value (the
 // plug-in's parameters are LV2 patch properties, which carry no gestures).
@@ -222,7 +206,8 @@ void expectEveryRealClickAnsweredAtOnce(juce::AudioPluginInstance& plugin, Answe
     constexpr int kClicks = 300;
     for (int n = 0; n < kClicks && late < 5; ++n)
     {
-        const int index = kPlainToggles[random.nextInt(static_cast<int>(std::size(kPlainToggles)))];
+        const int index = korvo::test::plainToggles[static_cast<size_t>(
+            random.nextInt(static_cast<int>(korvo::test::plainToggles.size())))];
         auto* parameter = hostParameter(plugin, index);
         ASSERT_NE(parameter, nullptr);
         const bool wasOn = parameter->getValue() >= 0.5f;
