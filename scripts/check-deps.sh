@@ -70,8 +70,9 @@ while IFS= read -r hit; do
 done < <(git grep -oIE '/usr/[A-Za-z0-9_.+@/-]*[A-Za-z0-9]' -- ':!*.md' ':!docs' | sort -u)
 
 # Programs a shell script names (comments, paths, checked above, and variables aside), and programs a
-# CMake file runs (after COMMAND) or looks for (find_program). The exact maths' table scripts are left
-# out: they are run by hand, with gdb, on the machine whose C library they read, and say so.
+# CMake file runs (after COMMAND) or looks for (find_program). Two sets of scripts are left out: the exact
+# maths' table scripts, run by hand with gdb on the machine whose C library they read, which say so; and
+# the fresh-Debian check, which installs debootstrap itself and runs nothing else of the set-up's.
 words_in_script() {
   sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g; s/\$\{?[A-Za-z_][A-Za-z0-9_]*//g;
     s/(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*=/\1/g' "$1" | grep -oE '[A-Za-z][A-Za-z0-9_+-]*[A-Za-z0-9]'
@@ -90,7 +91,7 @@ while IFS= read -r file; do
     program=$(type -P "$word" 2>/dev/null) || continue
     check_owned "$program" "$file"
   done < <("$lister" "$file" | sort -u)
-done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath')
+done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath' ':!scripts/fresh-debian-check.sh')
 
 # pkg-config modules that CMake looks up.
 while IFS= read -r hit; do
