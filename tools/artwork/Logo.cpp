@@ -5,8 +5,6 @@
 
 namespace korvo::art
 {
-namespace
-{
 void drawReelEmblem(juce::Graphics& g, juce::Point<float> centre, float radius)
 {
     const auto disc = juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(centre);
@@ -40,7 +38,6 @@ void drawReelEmblem(juce::Graphics& g, juce::Point<float> centre, float radius)
     g.setColour(juce::Colours::black.withAlpha(0.5f));
     g.drawEllipse(disc.reduced(0.5f), 1.0f);
 }
-} // namespace
 
 juce::Image drawLogo(const Typography& type, int resolution)
 {
