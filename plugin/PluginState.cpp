@@ -14,31 +14,6 @@ juce::Identifier attributeName(std::string_view id)
 {
     return juce::Identifier(juce::String(id.data(), id.size()));
 }
-
-// A number attribute as JUCE reads it, but for an exponent of more than six digits: JUCE's reader
-// multiplies an int by ten for each of them (undefined past ten digits). Such an exponent means infinity
-// or zero, and so does 999, which is read instead.
-double numberAttribute(const juce::XmlElement& element, const juce::Identifier& name, double fallback)
-{
-    if (!element.hasAttribute(name))
-        return fallback;
-    auto text = element.getStringAttribute(name);
-    if (const int e = text.indexOfAnyOf("eE"); e >= 0)
-    {
-        int i = e + 1;
-        if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        const int exponentStart = i;
-        while (i < text.length() && text[i] == '0') // leading zeros add nothing
-            ++i;
-        const int significantStart = i;
-        while (i < text.length() && juce::CharacterFunctions::isDigit(text[i]))
-            ++i;
-        if (i - significantStart > 6)
-            text = text.substring(0, exponentStart) + "999" + text.substring(i);
-    }
-    return text.getDoubleValue();
-}
 } // namespace
 
 void KorvoAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
@@ -79,13 +54,13 @@ void KorvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
             if (auto* toggle = dynamic_cast<juce::AudioParameterBool*>(parameter))
             {
                 // Any number but 0 reads as on, NaN included.
-                const bool on = numberAttribute(*state, name, toggle->get() ? 1.0 : 0.0) != 0.0;
+                const bool on = state->getDoubleAttribute(name, toggle->get() ? 1.0 : 0.0) != 0.0;
                 if (on == switchingOn)
                     *toggle = on;
             }
             else if (auto* level = dynamic_cast<juce::AudioParameterFloat*>(parameter); level != nullptr && switchingOn)
             {
-                double value = numberAttribute(*state, name, static_cast<double>(level->get()));
+                double value = state->getDoubleAttribute(name, static_cast<double>(level->get()));
                 // "nan" is no number: it reads as 0 like any other text, instead of silencing the engine
                 // for good. An infinite value clamps like any out-of-range number.
                 if (std::isnan(value))
