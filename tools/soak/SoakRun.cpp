@@ -204,6 +204,7 @@ private:
         juce::MidiBuffer midi;
         plugin->processBlock(buffer, midi);
 
+        bool newPeak = false;
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < n; ++i)
             {
@@ -225,6 +226,7 @@ private:
                     summary.peak = magnitude;
                     summary.peakWhere = "block " + std::to_string(summary.blocks) + where + ", " + format(rate, 0) +
                                         " Hz, " + signal.describe();
+                    newPeak = true;
                 }
                 if (magnitude > kLimiterCeiling)
                     ++summary.samplesAboveLimiterCeiling;
@@ -234,6 +236,11 @@ private:
                                 ", the block's input peak " + format(static_cast<double>(input.getMagnitude(0, n)), 4) +
                                 ")");
             }
+        if (newPeak)
+        {
+            summary.eventsBeforePeak = events.recent();
+            summary.eventsBeforePeak.push_back("with " + settingsNow());
+        }
         return true;
     }
 

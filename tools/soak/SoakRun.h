@@ -25,7 +25,8 @@ struct SoakSummary
     long long samplesAboveLimiterCeiling = 0; // above +6 dBFS, in the limiter's attack
     double peak = 0.0;                        // largest output magnitude of a processing block
     std::string peakWhere;
-    std::string failure; // empty when every check held
+    std::vector<std::string> eventsBeforePeak; // what the soak did just before the peak, with its settings
+    std::string failure;                       // empty when every check held
     std::vector<std::string> lastEvents;
 };
 

@@ -73,6 +73,12 @@ void print(const korvo::soak::SoakSummary& s, const korvo::soak::SoakOptions& o)
               << juce::String(s.peak, 4) << ")" << (s.peakWhere.empty() ? "" : ", " + s.peakWhere) << "\n"
               << "samples above +6 dBFS in the limiter's attack: " << s.samplesAboveLimiterCeiling << " of "
               << s.samples * 2 << "\n";
+    if (!s.eventsBeforePeak.empty())
+    {
+        std::cout << "what happened just before the peak:\n";
+        for (const auto& event : s.eventsBeforePeak)
+            std::cout << "  " << event << "\n";
+    }
     if (s.failure.empty())
     {
         std::cout << "soak passed, seed " << o.seed << "\n";
