@@ -57,22 +57,27 @@ check_owned() {
   [ "${checked[$path]}" = ok ] || fail "$path (used by $used_by) ${checked[$path]}"
 }
 
-# Absolute paths written in tracked files (documentation aside: it may name paths of other systems).
+# Absolute paths written in tracked files (documentation aside: it may name paths of other systems). A
+# path under a variable ("$root/usr/...") is in a folder of ours, and one naming Korvo is where the
+# packages install Korvo itself: neither comes from another package.
 while IFS= read -r hit; do
   file=${hit%%:*}
   path=${hit#*:}
+  case $path in [A-Za-z0-9_}]/*) continue ;; esac
+  path=/${path#*/}
+  case $path in *[Kk]orvo*) continue ;; esac
   path=${path%/}
   path=${path%.}
   case $path in /usr/local* | /usr/bin/env) continue ;; esac
   # The toolchain's multiarch pkg-config folder exists only once the :arm64 -dev packages are installed.
   case $path in /usr/lib/aarch64-linux-gnu/*) continue ;; esac
   check_owned "$path" "$file"
-done < <(git grep -oIE '/usr/[A-Za-z0-9_.+@/-]*[A-Za-z0-9]' -- ':!*.md' ':!docs' | sort -u)
+done < <(git grep -oIE '(^|.)/usr/[A-Za-z0-9_.+@/-]*[A-Za-z0-9]' -- ':!*.md' ':!docs' | sort -u)
 
 # Programs a shell script names (comments, paths, checked above, and variables aside), and programs a
 # CMake file runs (after COMMAND) or looks for (find_program). Two sets of scripts are left out: the exact
 # maths' table scripts, run by hand with gdb on the machine whose C library they read, which say so; and
-# the fresh-Debian check, which installs debootstrap itself and runs nothing else of the set-up's.
+# the fresh-root helper of the fresh-Debian and package checks, which installs debootstrap itself.
 words_in_script() {
   sed -E 's/(^|[[:space:]])#.*//; s#[^[:space:]"]*/[^[:space:]"]*##g; s/\$\{?[A-Za-z_][A-Za-z0-9_]*//g;
     s/(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*=/\1/g' "$1" | grep -oE '[A-Za-z][A-Za-z0-9_+-]*[A-Za-z0-9]'
@@ -91,7 +96,7 @@ while IFS= read -r file; do
     program=$(type -P "$word" 2>/dev/null) || continue
     check_owned "$program" "$file"
   done < <("$lister" "$file" | sort -u)
-done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath' ':!scripts/fresh-debian-check.sh')
+done < <(git ls-files '*.sh' '.ci/run' '*.cmake' '*CMakeLists.txt' ':!tools/exactmath' ':!scripts/fresh-root.sh')
 
 # pkg-config modules that CMake looks up.
 while IFS= read -r hit; do

@@ -4,9 +4,11 @@ step() { printf '\n==> %s\n' "$*"; }
 # ccache (when installed) then also hits for a clone of the repository in another folder.
 export CCACHE_BASEDIR="$PWD"
 
-# configure PRESET: installs what is missing, fetches JUCE and configures build/PRESET (kept between runs).
+# configure PRESET [CMAKE OPTION...]: installs what is missing, fetches JUCE and configures build/PRESET
+# (kept between runs), passing any further options to CMake.
 configure() {
   local preset=$1
+  shift
   step "Installing missing Debian packages"
   bash scripts/install-deps.sh
   step "Fetching JUCE (cached outside the repository)"
@@ -14,7 +16,7 @@ configure() {
   juce_dir=$(bash scripts/fetch-juce.sh)
   echo "JUCE tree: $juce_dir"
   step "Configuring the '$preset' build in build/$preset"
-  cmake --preset "$preset" -DKORVO_JUCE_DIR="$juce_dir"
+  cmake --preset "$preset" -DKORVO_JUCE_DIR="$juce_dir" "$@"
 }
 
 # The sanitizers name a report's frames only through llvm-symbolizer, and their suppressions match by
@@ -30,3 +32,7 @@ require_symbolizer() {
     exit 1
   fi
 }
+
+# The README's demo: the built-in loop with echoes, a low-pass filter and a 1/4 stop at 6 s. The first
+# command renders it, and the package check renders it again from the installed package.
+demo_render_options=(--demo --tempo 120 --set dbDelay=0.5 --set dbFilter=0.3 --stop 1/4@6s)

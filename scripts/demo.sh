@@ -25,8 +25,7 @@ build/release/tools/korvo-hostview "$HOME/.vst3/Korvo.vst3"
 
 step "Rendering the demo loop through the installed VST3 (echoes, low-pass filter, a 1/4 stop at 6 s)"
 mkdir -p build/demo
-build/release/tools/korvo-render --plugin "$HOME/.vst3/Korvo.vst3" --demo --tempo 120 \
-  --set dbDelay=0.5 --set dbFilter=0.3 --stop 1/4@6s \
+build/release/tools/korvo-render --plugin "$HOME/.vst3/Korvo.vst3" "${demo_render_options[@]}" \
   --output build/demo/korvo-demo.wav --png build/demo/korvo-demo.png --report build/demo/korvo-demo.json
 echo
 echo "Listen to build/demo/korvo-demo.wav; build/demo/korvo-demo.png shows input and output, and"

@@ -33,6 +33,9 @@ packages=(
   sordi lv2-dev lilv-utils
   # the renderer's loudness report (EBU R128)
   libebur128-dev
+  # release packages (scripts/package.sh): korvo-render's manual page from its --help, and Debian's
+  # package checker
+  help2man lintian
 )
 
 if [ "${1:-}" = --list ]; then

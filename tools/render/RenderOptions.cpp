@@ -181,7 +181,9 @@ juce::String usage()
            "  --tempo BPM         the host tempo (default 120)\n"
            "  --block N           block size in samples (default 512)\n"
            "  --double            process in double precision (default: single)\n"
-           "  --quiet             no progress bar\n";
+           "  --quiet             no progress bar\n"
+           "  --help              print this help\n"
+           "  --version           print korvo-render's version\n";
 }
 
 ParseResult parseArguments(const juce::StringArray& arguments)
@@ -209,6 +211,11 @@ ParseResult parseArguments(const juce::StringArray& arguments)
         if (a == "--help" || a == "-h")
         {
             result.helpRequested = true;
+            return result;
+        }
+        if (a == "--version")
+        {
+            result.versionRequested = true;
             return result;
         }
         if (a == "--demo")

@@ -75,6 +75,7 @@ struct ParseResult
     std::optional<RenderOptions> options;
     juce::String error; // set when options is empty
     bool helpRequested = false;
+    bool versionRequested = false;
 };
 
 ParseResult parseArguments(const juce::StringArray& arguments);

@@ -303,6 +303,11 @@ int run(const std::vector<std::string>& arguments)
         std::cout << korvo::render::usage();
         return 0;
     }
+    if (parsed.versionRequested)
+    {
+        std::cout << "korvo-render " << KORVO_VERSION_STRING << "\n";
+        return 0;
+    }
     if (!parsed.options)
     {
         std::cerr << "korvo-render: " << parsed.error << "\n" << korvo::render::usage();
