@@ -19,7 +19,7 @@ for argument in "$@"; do
     --system) scope=system ;;
     --uninstall) action=uninstall ;;
     -h | --help)
-      sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+      awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
       exit 0
       ;;
     *)
@@ -39,16 +39,15 @@ manifest=$share/korvo/installed-files
 # Removes the files, then the folders, that the manifest lists (deepest first), and the manifest itself.
 uninstall() {
   [ -f "$manifest" ] || return 0
-  local entry
+  local entry folders=()
   while IFS= read -r entry; do
     [ -d "$entry" ] || rm -f -- "$entry"
   done <"$manifest"
-  rm -f -- "$manifest"
-  sort -r "$manifest.folders" 2>/dev/null | while IFS= read -r entry; do
+  [ ! -f "$manifest.folders" ] || mapfile -t folders < <(sort -r "$manifest.folders")
+  rm -f -- "$manifest" "$manifest.folders"
+  for entry in "${folders[@]}"; do
     rmdir -- "$entry" 2>/dev/null || true
   done
-  rm -f -- "$manifest.folders"
-  rmdir -- "$(dirname "$manifest")" 2>/dev/null || true
 }
 
 # Makes a folder and its missing parents, noting each one it made so that an uninstall removes it.
@@ -58,9 +57,10 @@ make_folder() {
     missing+=("$folder")
     folder=$(dirname "$folder")
   done
-  for folder in "${missing[@]}"; do
-    mkdir -- "$folder"
-    printf '%s\n' "$folder" >>"$folders_made"
+  local i
+  for ((i = ${#missing[@]} - 1; i >= 0; i--)); do
+    mkdir -- "${missing[i]}"
+    printf '%s\n' "${missing[i]}" >>"$folders_made"
   done
 }
 
