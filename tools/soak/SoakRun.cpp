@@ -25,8 +25,11 @@ constexpr double kRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
 constexpr int kMaxBlockSizes[] = { 32, 64, 100, 128, 256, 441, 512, 1024, 2048, 4096 };
 // From input within 0 dBFS the limiter holds the output at about -1 dBFS, but it has no look-ahead and a
 // 1 ms attack, so the first samples of a sudden rise pass it: loud echoes switched on or arriving in phase
-// with a loud input, or a resonant sweep meeting a loud sine. Samples above +6 dBFS are counted and reported; a sample
-// above +12 dBFS fails the run, as the filter's old runaway did by 30 dB.
+// with a loud input, a resonant sweep meeting a loud sine, or the host's tempo jumping while echoes and a
+// stop run (the tempo-synced taps and the stop follow the new tempo at once). Samples above +6 dBFS are
+// counted and reported. A sample above +12 dBFS fails the run: the loudest of an hour's soak was +11.97
+// dBFS, the first sample after a jump from 170 to 23.1 bpm with four echo taps at 0.79, the resonant
+// low-pass, the bit-crusher and a 1/8 stop on 0 dBFS noise (the filter's old runaway went 30 dB over).
 constexpr double kLimiterCeiling = 2.0;
 constexpr double kHardCeiling = 4.0;
 constexpr int kFilter = korvo::parameterIndex("dbFilter");
