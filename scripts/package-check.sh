@@ -4,12 +4,13 @@
 #
 #   bash scripts/package-check.sh
 #
-# makes the release files (scripts/package.sh), then in a new root: apt-get installs the .deb, which must
-# pull runtime packages only; korvo-render renders the demo from the installed VST3, byte for byte the
-# render of the build tree's; lv2ls and lv2info find the installed LV2 bundle; korvo-hostview loads the
-# installed VST3 as a host would; the app starts on a virtual display, shows its window and quits
-# cleanly; apt-get purge leaves no file of the package behind. Prints PASS or FAIL with the time of each
-# step. Needs root (a new Debian root, a chroot and its mounts).
+# makes the release files (scripts/package.sh) and makes them again in a clone of HEAD in another
+# folder, which must give the same bytes (run it on a clean tree); then in a new root: apt-get installs
+# the .deb, which must pull runtime packages only; korvo-render renders the demo from the installed VST3,
+# byte for byte the render of the build tree's; lv2ls and lv2info find the installed LV2 bundle;
+# korvo-hostview loads the installed VST3 as a host would; the app starts on a virtual display, shows its
+# window and quits cleanly; apt-get purge leaves no file of the package behind. Prints PASS or FAIL with
+# the time of each step. Needs root (a new Debian root, a chroot and its mounts).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -23,10 +24,33 @@ source scripts/common.sh
 source scripts/fresh-root.sh
 
 bash scripts/package.sh
-step "Building korvo-hostview and rendering the demo from the build tree"
-cmake --build --preset package -j"$(nproc)" --target korvo-hostview
 build=build/package
 deb=$(ls "$build"/dist/korvo_*.deb)
+
+results=()
+failed=0
+note() { # note PASS|FAIL TEXT
+  results+=("$1  $2")
+  [ "$1" = PASS ] || failed=1
+  say "${results[-1]}"
+}
+
+# The same commit built again in another folder (a clone of HEAD) must give the same bytes.
+step "Making the release files again from a clone of HEAD in another folder"
+elsewhere=$(mktemp -d "${TMPDIR:-/tmp}/korvo-reproduce.XXXXXX")
+git clone -q "$repo" "$elsewhere/korvo-elsewhere"
+started=$(date +%s)
+(cd "$elsewhere/korvo-elsewhere" && bash scripts/package.sh >"$elsewhere/package.log" 2>&1) ||
+  die "package.sh failed in the clone: see $elsewhere/package.log"
+same=PASS
+for file in "$build"/dist/*; do
+  cmp -s "$file" "$elsewhere/korvo-elsewhere/$build/dist/$(basename "$file")" || same=FAIL
+done
+note $same "$(basename "$deb") and the tarball are the same bytes from two folders ($(($(date +%s) - started)) s)"
+rm -rf "$elsewhere"
+
+step "Building korvo-hostview and rendering the demo from the build tree"
+cmake --build --preset package -j"$(nproc)" --target korvo-hostview
 expected_wav=$build/check/demo-from-build-tree.wav
 mkdir -p "$build/check"
 "$build/tools/korvo-render" --plugin "$build/plugin/Korvo_artefacts/Release/VST3/Korvo.vst3" \
@@ -41,8 +65,6 @@ bash scripts/install-deps.sh --list >"$root/tmp/build-packages"
 log="$log_dir/package-check.log"
 : >"$log"
 
-results=()
-failed=0
 # check NAME COMMAND: runs COMMAND in the root (bash, as root, no standard input), times it and notes
 # PASS or FAIL; the output goes to the log.
 check() {
@@ -54,12 +76,10 @@ check() {
     status=$?
   seconds=$(($(date +%s) - started))
   if [ $status -eq 0 ]; then
-    results+=("PASS  $name ($seconds s)")
+    note PASS "$name ($seconds s)"
   else
-    results+=("FAIL  $name (exit $status after $seconds s)")
-    failed=1
+    note FAIL "$name (exit $status after $seconds s)"
   fi
-  say "${results[-1]}"
 }
 
 deb_name=$(basename "$deb")
@@ -76,12 +96,10 @@ check "korvo-render renders the demo from /usr/lib/vst3/Korvo.vst3" "
   korvo-render --plugin /usr/lib/vst3/Korvo.vst3 ${demo_render_options[*]} --quiet --output /tmp/demo.wav"
 cp "$root/tmp/demo.wav" "$build/check/demo-from-package.wav" 2>/dev/null || true
 if cmp -s "$expected_wav" "$build/check/demo-from-package.wav"; then
-  results+=("PASS  the installed render equals the build tree's, byte for byte")
+  note PASS "the installed render equals the build tree's, byte for byte"
 else
-  results+=("FAIL  the installed render differs from the build tree's")
-  failed=1
+  note FAIL "the installed render differs from the build tree's"
 fi
-say "${results[-1]}"
 check "lv2ls and lv2info find the installed LV2 bundle" "
   apt-get install -y -q --no-install-recommends lilv-utils
   lv2ls | grep -x '$(sed -n 's/^set(KORVO_LV2_URI "\(.*\)")$/\1/p' cmake/KorvoIdentity.cmake)'

@@ -4,8 +4,9 @@
 # vector code and cross-built for aarch64 under qemu-user, with one long render compared byte for byte
 # across the three (scripts/test-portable-engine.sh); every tier again under clang's
 # AddressSanitizer + UndefinedBehaviorSanitizer, with a short fuzz run of every reader of outside bytes; and the
-# threaded tests (host conformance, update check, display publication) under ThreadSanitizer. Window tests
-# run on a private X display. Any sanitizer report fails the run.
+# threaded tests (host conformance, update check, display publication) under ThreadSanitizer; then the
+# release files (scripts/package.sh), whose .deb lintian must pass. Window tests run on a private X
+# display. Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -42,5 +43,8 @@ cmake --build --preset tsan -j"$jobs" --target korvo_plugin_tests korvo_host_tes
 step "Running the threaded tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:report_signal_unsafe=0:detect_deadlocks=0:suppressions=$PWD/tests/sanitizers/tsan.supp:external_symbolizer_path=$symbolizer" \
   bash scripts/with-display.sh ctest --preset tsan -j"$jobs" -R '^(Host|UpdateCheck|DisplayPublication)'
+
+step "Making the release files and checking the .deb with lintian"
+bash scripts/package.sh
 
 step "All done in $(( ($(date +%s) - started) / 60 )) min"
