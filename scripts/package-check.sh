@@ -61,7 +61,9 @@ new_fresh_root
 root=$current_root
 cp "$deb" "$root/tmp/"
 cp "$build/tools/korvo-hostview" "$root/tmp/"
-bash scripts/install-deps.sh --list >"$root/tmp/build-packages"
+# The parameters the build tree's LV2 bundle declares, for lilv to find in the installed one.
+awk '/^plug:/ { subject = substr($1, 6) } /^\ta lv2:Parameter/ { print subject }' \
+  "$build/plugin/Korvo_artefacts/Release/LV2/Korvo.lv2/dsp.ttl" | sort >"$root/tmp/lv2-parameters"
 log="$log_dir/package-check.log"
 : >"$log"
 
@@ -89,8 +91,9 @@ check "apt-get install ./$deb_name pulls runtime packages only" "
   apt-get install -y -q --no-install-recommends /tmp/$deb_name
   dpkg-query -W -f='\${Package}\n' | sort >/tmp/after
   echo 'installed with korvo:'; comm -13 /tmp/before /tmp/after | tee /tmp/pulled
-  # Nothing that only building needs: no -dev package, none of the build's own list.
-  if grep -E -- '-dev\$' /tmp/pulled || grep -Fxf /tmp/build-packages /tmp/pulled; then exit 1; fi"
+  # Nothing that only building needs: no package from Debian's development sections.
+  sections=\$(xargs dpkg-query -W -f='\${Package} \${Section}\n' </tmp/pulled)
+  if grep -E ' ([a-z-]+/)?(devel|libdevel)\$' <<<\"\$sections\"; then exit 1; fi"
 check "korvo-render renders the demo from /usr/lib/vst3/Korvo.vst3" "
   korvo-render --version
   korvo-render --plugin /usr/lib/vst3/Korvo.vst3 ${demo_render_options[*]} --quiet --output /tmp/demo.wav"
@@ -103,10 +106,14 @@ fi
 check "lv2ls and lv2info find the installed LV2 bundle" "
   apt-get install -y -q --no-install-recommends lilv-utils
   lv2ls | grep -x '$(sed -n 's/^set(KORVO_LV2_URI "\(.*\)")$/\1/p' cmake/KorvoIdentity.cmake)'
-  lv2info \$(lv2ls | grep korvo) | tee /tmp/lv2info
-  grep -q 'mailto:' /tmp/lv2info
-  grep -q 'Parameters:' /tmp/lv2info
-  grep -q 'Port 0:' /tmp/lv2info"
+  uri=\$(lv2ls | grep korvo)
+  lv2info -p /tmp/description.ttl \$uri | tee /tmp/lv2info
+  grep -q 'Author Email: *mailto:' /tmp/lv2info
+  grep -q 'Port 0:' /tmp/lv2info
+  # Every parameter, as lilv read them from the installed bundle (its description's patch:writable list).
+  grep -o \"\$uri:db[A-Za-z0-9_]*\" /tmp/description.ttl | sed 's/.*://' | sort -u >/tmp/found-parameters
+  echo \"\$(wc -l </tmp/found-parameters) parameters\"
+  diff /tmp/lv2-parameters /tmp/found-parameters"
 check "korvo-hostview loads /usr/lib/vst3/Korvo.vst3 as a host does" "
   /tmp/korvo-hostview /usr/lib/vst3/Korvo.vst3"
 check "the app starts on a virtual display, shows its window and quits cleanly" "

@@ -32,7 +32,9 @@ fi
 
 configure package "$@"
 step "Building the plug-in, the app and the tools (Release, reproducible)"
-cmake --build --preset package -j"$(nproc)" --target Korvo_VST3 Korvo_LV2 Korvo_Standalone korvo-render korvo-artwork
+# From clean every time: an object compiled for an earlier commit keeps that commit's time stamp (JUCE
+# records the build's date), and the build would not know to redo it. ccache makes it quick.
+cmake --build --preset package --clean-first -j"$(nproc)" --target Korvo_VST3 Korvo_LV2 Korvo_Standalone korvo-render korvo-artwork
 
 build=build/package
 artefacts=$build/plugin/Korvo_artefacts/Release
