@@ -107,7 +107,8 @@ check "lv2ls and lv2info find the installed LV2 bundle" "
   apt-get install -y -q --no-install-recommends lilv-utils
   lv2ls | grep -x '$(sed -n 's/^set(KORVO_LV2_URI "\(.*\)")$/\1/p' cmake/KorvoIdentity.cmake)'
   uri=\$(lv2ls | grep korvo)
-  lv2info -p /tmp/description.ttl \$uri | tee /tmp/lv2info
+  lv2info \$uri | tee /tmp/lv2info
+  lv2info -p /tmp/description.ttl \$uri
   grep -q 'Author Email: *mailto:' /tmp/lv2info
   grep -q 'Port 0:' /tmp/lv2info
   # Every parameter, as lilv read them from the installed bundle (its description's patch:writable list).
